@@ -1,0 +1,524 @@
+#pragma once
+
+// Each component class describes its public fields (in declaration order) and callable methods
+// once. Scene files set fields by these names; buttons, delayed calls, named messages and timed
+// sequences started by name find methods by them.
+//
+//   class PlayerControl : public Behaviour {
+//     SKY_COMPONENT(PlayerControl)
+//    public:
+//     float turnSpeed = 10;
+//     void MissileShoot();
+//   };
+//   void PlayerControl::Describe(TypeInfo<PlayerControl>& t) {
+//     t.Field("turnSpeed", &PlayerControl::turnSpeed).Method("MissileShoot", &PlayerControl::MissileShoot);
+//   }
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace sky {
+
+class Component;
+class SceneObject;
+class Behaviour;
+
+// A loosely typed value: what scene files, scripts, buttons and named messages carry.
+struct Value {
+  using List = std::vector<Value>;
+  using Map = std::vector<std::pair<std::string, Value>>;
+  std::variant<std::monostate, bool, int64_t, double, std::string, List, Map, Handle> v;
+
+  Value() = default;
+  Value(bool b) : v(b) {}
+  Value(int i) : v(int64_t{i}) {}
+  Value(int64_t i) : v(i) {}
+  Value(float f) : v(double{f}) {}
+  Value(double d) : v(d) {}
+  Value(const char* s) : v(std::string(s)) {}
+  Value(std::string s) : v(std::move(s)) {}
+  Value(List l) : v(std::move(l)) {}
+  Value(Map m) : v(std::move(m)) {}
+  Value(Handle h) : v(h) {}
+
+  template <class T>
+  static Value From(const T& x);
+
+  bool isNull() const { return std::holds_alternative<std::monostate>(v); }
+  bool isNumber() const {
+    return std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v);
+  }
+  double number() const {
+    if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    return 0;
+  }
+  const std::string* string() const { return std::get_if<std::string>(&v); }
+  const List* list() const { return std::get_if<List>(&v); }
+  const Map* map() const { return std::get_if<Map>(&v); }
+  const Value* Find(std::string_view key) const;
+  // "a number", "a string", "a list"... for error messages.
+  std::string KindName() const;
+};
+
+// What a field needs while it is set from a file, a script or a copy: references are bound
+// once every object is known, and templates and assets are found by name.
+class LoadContext {
+ public:
+  using Bind = std::function<std::optional<std::string>(Object*)>;
+  virtual ~LoadContext() = default;
+  // Arranges for `bind` to receive the object named by `spec` (a path, an id or a handle) when
+  // the whole file has been read. `bind` returns an error text when the object does not fit.
+  virtual void DeferReference(const Value& spec, Bind bind) = 0;
+  virtual std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) = 0;
+  virtual std::optional<std::string> ResolveTexture(const Value& spec, Texture& out) = 0;
+  virtual std::optional<std::string> ResolveClip(const Value& spec, AudioClip& out) = 0;
+};
+
+using FieldError = std::optional<std::string>;
+
+struct FieldDesc {
+  std::string name;
+  std::string typeName;
+  std::function<FieldError(Component&, const Value&, LoadContext&)> assign;
+  std::function<Value(const Component&)> read;
+};
+
+struct MethodCall {
+  std::optional<std::string> error;  // set when the argument does not fit
+  Routine routine;                    // set when the method is a timed sequence
+};
+
+struct MethodDesc {
+  std::string name;
+  int arity = 0;
+  std::string argType;  // empty when arity is 0
+  bool routine = false;
+  std::function<MethodCall(Component&, const Value&)> call;
+};
+
+class TypeDesc {
+ public:
+  std::string name;
+  const TypeDesc* base = nullptr;
+  bool isBehaviour = false;
+  uint32_t moments = 0;  // Moment bits
+  int startOrder = 0;    // lower first-frame rules run earlier
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldDesc> fields;
+  std::vector<MethodDesc> methods;
+
+  const FieldDesc* FindField(std::string_view n) const;
+  const MethodDesc* FindMethod(std::string_view n) const;
+  bool IsA(const TypeDesc& other) const;
+  // The field values a freshly constructed component has.
+  Value DefaultValue(const FieldDesc& field) const;
+};
+
+namespace TypeRegistry {
+const TypeDesc* Find(std::string_view name);
+void Add(TypeDesc* type);
+std::vector<const TypeDesc*> All();
+}  // namespace TypeRegistry
+
+// How a field type is read from and written to a Value. Specialised for every type a field may
+// have; asset headers add their own.
+template <class F, class = void>
+struct FieldTraits;
+
+template <class T>
+const TypeDesc& TypeOf();
+
+template <class Fn>
+struct MethodTraits;
+template <class R, class C>
+struct MethodTraits<R (C::*)()> {
+  static constexpr int arity = 0;
+};
+template <class R, class C, class A>
+struct MethodTraits<R (C::*)(A)> {
+  static constexpr int arity = 1;
+  using Arg = std::decay_t<A>;
+};
+
+template <class T>
+class TypeInfo {
+ public:
+  explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
+
+  // Takes over the fields and methods of a registered base class (they come first).
+  template <class B>
+  TypeInfo& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const TypeDesc& b = TypeOf<B>();
+    desc_.base = &b;
+    desc_.fields.insert(desc_.fields.begin(), b.fields.begin(), b.fields.end());
+    desc_.methods.insert(desc_.methods.begin(), b.methods.begin(), b.methods.end());
+    return *this;
+  }
+
+  template <class F, class C>
+  TypeInfo& Field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldDesc f;
+    f.name = std::move(name);
+    f.typeName = FieldTraits<F>::Name();
+    f.assign = [member](Component& c, const Value& v, LoadContext& ctx) -> FieldError {
+      return FieldTraits<F>::Assign(static_cast<T&>(c).*member, v, ctx);
+    };
+    f.read = [member](const Component& c) -> Value {
+      return FieldTraits<F>::Read(static_cast<const T&>(c).*member);
+    };
+    Replace(desc_.fields, std::move(f));
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  TypeInfo& Method(std::string name, R (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, T>);
+    static_assert(sizeof...(A) <= 1, "a method called by name takes at most one argument");
+    MethodDesc m;
+    m.name = std::move(name);
+    m.arity = sizeof...(A);
+    m.routine = std::is_same_v<R, Routine>;
+    if constexpr (sizeof...(A) == 1) m.argType = ArgName<std::decay_t<A>...>();
+    m.call = [fn](Component& c, const Value& arg) -> MethodCall {
+      return CallWith<R>(static_cast<T&>(c), fn, arg);
+    };
+    Replace(desc_.methods, std::move(m));
+    return *this;
+  }
+
+  // First-frame rules of classes with a lower order run earlier in the same frame.
+  TypeInfo& StartOrder(int order) {
+    desc_.startOrder = order;
+    return *this;
+  }
+
+ private:
+  template <class D>
+  static void Replace(std::vector<D>& list, D item) {
+    for (auto& existing : list)
+      if (existing.name == item.name) {
+        existing = std::move(item);
+        return;
+      }
+    list.push_back(std::move(item));
+  }
+
+  template <class A>
+  static std::string ArgName();
+
+  template <class R, class Fn>
+  static MethodCall CallWith(T& self, Fn fn, const Value& arg);
+
+  TypeDesc& desc_;
+};
+
+// Declares the registration hooks of a component class; put it first in the class body.
+#define SKY_COMPONENT(Class)                                \
+ public:                                                    \
+  static constexpr std::string_view kTypeName = #Class;     \
+  static void Describe(::sky::TypeInfo<Class>& t);          \
+                                                            \
+ private:
+
+// ---- Implementation details -------------------------------------------------------------
+
+namespace detail {
+template <class T>
+uint32_t MomentsOf();
+std::optional<int64_t> ToInt(const Value& v);
+std::optional<std::string> ExpectNumber(const Value& v, double& out);
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+  static std::string Name() { return "bool"; }
+  static FieldError Assign(bool& f, const Value& v, LoadContext&) {
+    if (auto* b = std::get_if<bool>(&v.v)) {
+      f = *b;
+      return std::nullopt;
+    }
+    return "expected true or false, got " + v.KindName();
+  }
+  static Value Read(const bool& f) { return f; }
+};
+
+template <>
+struct FieldTraits<int> {
+  static std::string Name() { return "int"; }
+  static FieldError Assign(int& f, const Value& v, LoadContext&) {
+    auto i = detail::ToInt(v);
+    if (!i) return "expected a whole number, got " + v.KindName();
+    f = static_cast<int>(*i);
+    return std::nullopt;
+  }
+  static Value Read(const int& f) { return f; }
+};
+
+template <>
+struct FieldTraits<float> {
+  static std::string Name() { return "float"; }
+  static FieldError Assign(float& f, const Value& v, LoadContext&) {
+    double d = 0;
+    if (auto e = detail::ExpectNumber(v, d)) return e;
+    f = static_cast<float>(d);
+    return std::nullopt;
+  }
+  static Value Read(const float& f) { return f; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static std::string Name() { return "string"; }
+  static FieldError Assign(std::string& f, const Value& v, LoadContext&) {
+    if (auto* s = v.string()) {
+      f = *s;
+      return std::nullopt;
+    }
+    return "expected a string, got " + v.KindName();
+  }
+  static Value Read(const std::string& f) { return f; }
+};
+
+template <>
+struct FieldTraits<Vec2> {
+  static std::string Name() { return "vector2"; }
+  static FieldError Assign(Vec2& f, const Value& v, LoadContext&);
+  static Value Read(const Vec2& f) { return Value::List{f.x, f.y}; }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+  static std::string Name() { return "vector3"; }
+  static FieldError Assign(Vec3& f, const Value& v, LoadContext&);
+  static Value Read(const Vec3& f) { return Value::List{f.x, f.y, f.z}; }
+};
+
+template <>
+struct FieldTraits<Quat> {  // written as three angles in degrees
+  static std::string Name() { return "rotation"; }
+  static FieldError Assign(Quat& f, const Value& v, LoadContext&);
+  static Value Read(const Quat& f) {
+    Vec3 e = f.eulerAngles();
+    return Value::List{e.x, e.y, e.z};
+  }
+};
+
+template <>
+struct FieldTraits<Color> {  // [r, g, b], [r, g, b, a] or "#rrggbb(aa)"
+  static std::string Name() { return "colour"; }
+  static FieldError Assign(Color& f, const Value& v, LoadContext&);
+  static Value Read(const Color& f) { return Value::List{f.r, f.g, f.b, f.a}; }
+};
+
+template <>
+struct FieldTraits<Rect> {  // [x, y, width, height]
+  static std::string Name() { return "rect"; }
+  static FieldError Assign(Rect& f, const Value& v, LoadContext&);
+  static Value Read(const Rect& f) { return Value::List{f.x, f.y, f.width, f.height}; }
+};
+
+template <>
+struct FieldTraits<Template> {
+  static std::string Name() { return "template"; }
+  static FieldError Assign(Template& f, const Value& v, LoadContext& ctx) {
+    if (v.isNull()) {
+      f = Template();
+      return std::nullopt;
+    }
+    return ctx.ResolveTemplate(v, f);
+  }
+  static Value Read(const Template& f) { return f ? Value(f.name()) : Value(); }
+};
+
+template <>
+struct FieldTraits<Texture> {
+  static std::string Name() { return "texture"; }
+  static FieldError Assign(Texture& f, const Value& v, LoadContext& ctx) {
+    if (v.isNull()) {
+      f = Texture();
+      return std::nullopt;
+    }
+    return ctx.ResolveTexture(v, f);
+  }
+  static Value Read(const Texture& f) { return f ? Value(f.name) : Value(); }
+};
+
+template <>
+struct FieldTraits<AudioClip> {
+  static std::string Name() { return "sound"; }
+  static FieldError Assign(AudioClip& f, const Value& v, LoadContext& ctx) {
+    if (v.isNull()) {
+      f = AudioClip();
+      return std::nullopt;
+    }
+    return ctx.ResolveClip(v, f);
+  }
+  static Value Read(const AudioClip& f) { return f ? Value(f.name) : Value(); }
+};
+
+// References to scene objects or components: given as a path or an id, bound after loading.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static std::string Name() { return std::string("reference to ") + RefTypeName(); }
+  static FieldError Assign(Ref<T>& f, const Value& v, LoadContext& ctx) {
+    if (v.isNull()) {
+      f.reset();
+      return std::nullopt;
+    }
+    Ref<T>* field = &f;
+    ctx.DeferReference(v, [field](Object* o) -> FieldError {
+      T* t = Cast(o);
+      if (!t) return std::string("the object referred to has no ") + RefTypeName();
+      *field = Ref<T>(t);
+      return std::nullopt;
+    });
+    return std::nullopt;
+  }
+  static Value Read(const Ref<T>& f) { return f ? Value(f.handle()) : Value(); }
+  static T* Cast(Object* o);
+  static std::string RefTypeName();
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static std::string Name() { return "list of " + FieldTraits<E>::Name(); }
+  static FieldError Assign(std::vector<E>& f, const Value& v, LoadContext& ctx) {
+    const Value::List* l = v.list();
+    if (!l) return "expected a list, got " + v.KindName();
+    // Elements keep their address once the list is sized, so deferred references stay valid.
+    f.clear();
+    f.resize(l->size());
+    for (size_t i = 0; i < l->size(); ++i)
+      if (auto e = FieldTraits<E>::Assign(f[i], (*l)[i], ctx))
+        return "element " + std::to_string(i) + ": " + *e;
+    return std::nullopt;
+  }
+  static Value Read(const std::vector<E>& f) {
+    Value::List l;
+    for (const auto& e : f) l.push_back(FieldTraits<E>::Read(e));
+    return l;
+  }
+};
+
+// Method arguments: a button's string or int, a message's damage, a sequence's start value.
+template <class A>
+struct ArgTraits;
+template <>
+struct ArgTraits<int> {
+  static const char* Name() { return "int"; }
+  static std::optional<int> From(const Value& v) {
+    auto i = detail::ToInt(v);
+    return i ? std::optional<int>(static_cast<int>(*i)) : std::nullopt;
+  }
+};
+template <>
+struct ArgTraits<float> {
+  static const char* Name() { return "float"; }
+  static std::optional<float> From(const Value& v) {
+    return v.isNumber() ? std::optional<float>(static_cast<float>(v.number())) : std::nullopt;
+  }
+};
+template <>
+struct ArgTraits<bool> {
+  static const char* Name() { return "bool"; }
+  static std::optional<bool> From(const Value& v) {
+    auto* b = std::get_if<bool>(&v.v);
+    return b ? std::optional<bool>(*b) : std::nullopt;
+  }
+};
+template <>
+struct ArgTraits<std::string> {
+  static const char* Name() { return "string"; }
+  static std::optional<std::string> From(const Value& v) {
+    auto* s = v.string();
+    return s ? std::optional<std::string>(*s) : std::nullopt;
+  }
+};
+template <>
+struct ArgTraits<SceneObject*> {
+  static const char* Name() { return "object"; }
+  static std::optional<SceneObject*> From(const Value& v);
+};
+
+template <class T>
+template <class A>
+std::string TypeInfo<T>::ArgName() {
+  return ArgTraits<A>::Name();
+}
+
+template <class T>
+template <class R, class Fn>
+MethodCall TypeInfo<T>::CallWith(T& self, Fn fn, const Value& arg) {
+  MethodCall result;
+  auto finish = [&](auto&& invoke) {
+    if constexpr (std::is_same_v<R, Routine>)
+      result.routine = invoke();
+    else
+      invoke();
+  };
+  using Traits = MethodTraits<Fn>;
+  if constexpr (Traits::arity == 0) {
+    finish([&] { return (self.*fn)(); });
+  } else {
+    using A = typename Traits::Arg;
+    auto a = ArgTraits<A>::From(arg);
+    if (!a) {
+      result.error = std::string("expected ") + ArgTraits<A>::Name() + " argument, got " + arg.KindName();
+      return result;
+    }
+    finish([&] { return (self.*fn)(*a); });
+  }
+  return result;
+}
+
+template <class T>
+Value Value::From(const T& x) {
+  if constexpr (std::is_same_v<T, bool>)
+    return Value(x);
+  else if constexpr (std::is_integral_v<T>)
+    return Value(static_cast<int64_t>(x));
+  else if constexpr (std::is_floating_point_v<T>)
+    return Value(static_cast<double>(x));
+  else if constexpr (std::is_convertible_v<T, std::string>)
+    return Value(std::string(x));
+  else if constexpr (std::is_same_v<T, Value>)
+    return x;
+  else
+    return FieldTraits<T>::Read(x);
+}
+
+template <class T>
+const TypeDesc& TypeOf() {
+  static TypeDesc* desc = [] {
+    if (const TypeDesc* known = TypeRegistry::Find(T::kTypeName)) return const_cast<TypeDesc*>(known);
+    auto* d = new TypeDesc();  // types live for the whole run
+    d->name = std::string(T::kTypeName);
+    d->isBehaviour = std::is_base_of_v<Behaviour, T>;
+    d->moments = detail::MomentsOf<T>();
+    if constexpr (!std::is_abstract_v<T>) d->create = [] { return std::unique_ptr<Component>(new T()); };
+    TypeInfo<T> info(*d);
+    T::Describe(info);
+    TypeRegistry::Add(d);
+    return d;
+  }();
+  return *desc;
+}
+
+}  // namespace sky
