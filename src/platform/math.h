@@ -468,7 +468,7 @@ struct Quat {
   static Quat Euler(float x, float y, float z);
   static Quat Euler(Vec3 angles) { return Euler(angles.x, angles.y, angles.z); }
   // Turns deg degrees about axis (any length; a zero axis gives identity). Positive angles turn
-  // clockwise when looking along the axis.
+  // clockwise as seen from the tip of the axis looking back (yaw right seen from above).
   static Quat AngleAxis(float deg, Vec3 axis);
   // Rotation whose forward (z) axis points along forward and whose up axis lies in the plane of
   // forward and up. Identity for a zero forward; when forward is parallel to up the right axis is
