@@ -26,7 +26,7 @@ class Routine {
     handle_type leaf;           // the innermost routine, the one to resume
     double wakeTime = 0;        // game clock (scaled or unscaled, see below) to resume at
     bool unscaled = false;      // wait counts real time instead of game time
-    bool nextFrame = false;     // resume at the next pass, whatever the clock says
+    int afterFrame = -1;        // resumes only in a frame later than this one
   };
 
   struct promise_type {
@@ -74,7 +74,6 @@ class Routine {
   Schedule& Begin() {
     handle_.promise().schedule = &handle_.promise().ownSchedule;
     handle_.promise().ownSchedule.leaf = handle_;
-    handle_.promise().ownSchedule.nextFrame = false;
     return handle_.promise().ownSchedule;
   }
   Schedule& schedule() { return *handle_.promise().schedule; }

@@ -11,7 +11,7 @@ namespace sky {
 // The game clock. Game time and frame duration are scaled by the time scale; inside a physics
 // step the frame duration is the step duration and the clock reads the step's time.
 namespace Time {
-double time();              // scaled seconds since the scene began
+double time();              // scaled seconds since the run began
 float deltaTime();          // scaled frame duration (the step duration in a physics step)
 float unscaledDeltaTime();  // real frame duration
 double unscaledTime();      // real seconds since start

@@ -334,3 +334,62 @@ T* FindObjectOfType() {
 }
 
 }  // namespace sky
+
+namespace sky {
+
+namespace detail {
+// A class takes part in a moment when it (or a base between it and Behaviour) overrides it.
+template <class T>
+uint32_t MomentsOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) m |= kMomentStart;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kMomentFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kMomentUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kMomentLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) m |= kMomentGUI;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
+      m |= kMomentContact;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>)
+      m |= kMomentTrigger;
+    if (!std::is_same_v<decltype(&T::OnMouseEnter), void (Behaviour::*)()> ||
+        !std::is_same_v<decltype(&T::OnMouseExit), void (Behaviour::*)()>)
+      m |= kMomentPointer;
+    return m;
+  }
+}
+
+template <class T, class = void>
+struct HasTypeName : std::false_type {};
+template <class T>
+struct HasTypeName<T, std::void_t<decltype(T::kTypeName)>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+T* FieldTraits<Ref<T>>::Cast(Object* o) {
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
+    if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
+    return nullptr;
+  } else {
+    if (auto* t = dynamic_cast<T*>(o)) return t;
+    if (auto* so = dynamic_cast<SceneObject*>(o)) return so->GetComponent<T>();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().GetComponent<T>();
+    return nullptr;
+  }
+}
+
+template <class T>
+std::string FieldTraits<Ref<T>>::RefTypeName() {
+  if constexpr (std::is_same_v<T, SceneObject>)
+    return "scene object";
+  else if constexpr (detail::HasTypeName<T>::value)
+    return std::string(T::kTypeName);
+  else
+    return "component";
+}
+
+}  // namespace sky

@@ -1,0 +1,50 @@
+#pragma once
+
+namespace sky {
+
+// Game and real clocks of one run. The game clock advances by the real frame duration times the
+// time scale; physics steps are spaced in game time, 0.02 s apart.
+class Clock {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  // A long stall (a debugger, a slow load) is not replayed as hundreds of physics steps.
+  static constexpr float kMaxFrame = 1.0f / 3.0f;
+
+  void BeginFrame(float realDelta) {
+    if (realDelta > kMaxFrame) realDelta = kMaxFrame;
+    if (realDelta < 0) realDelta = 0;
+    unscaledDelta_ = realDelta;
+    unscaledTime_ += realDelta;
+    delta_ = realDelta * scale_;
+    time_ += delta_;
+    ++frame_;
+  }
+  // True when a physics step is due; call EnterStep/LeaveStep around it.
+  bool StepDue() const { return fixedTime_ + kFixedStep <= time_ + 1e-9; }
+  void EnterStep() {
+    fixedTime_ += kFixedStep;
+    inStep_ = true;
+  }
+  void LeaveStep() { inStep_ = false; }
+
+  double time() const { return inStep_ ? fixedTime_ : time_; }
+  float deltaTime() const { return inStep_ ? kFixedStep : delta_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  float timeScale() const { return scale_; }
+  void SetTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
+  int frameCount() const { return frame_; }
+  bool inStep() const { return inStep_; }
+
+ private:
+  double time_ = 0;
+  double fixedTime_ = 0;
+  double unscaledTime_ = 0;
+  float delta_ = 0;
+  float unscaledDelta_ = 0;
+  float scale_ = 1;
+  int frame_ = 0;
+  bool inStep_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace sky {
+
+// A field value as a scene or template file gives it; `where` is its JSON pointer.
+struct FieldSetting {
+  const FieldDesc* field = nullptr;
+  Value value;
+  std::string where;
+};
+
+struct ComponentDesc {
+  const TypeDesc* type = nullptr;
+  std::vector<FieldSetting> fields;
+  bool enabled = true;
+  std::string id;
+  std::string where;
+};
+
+// A scene object as stored: what a scene file lists and what a template holds.
+struct ObjectDesc {
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale = Vec3::one();
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc> children;
+  std::string id;
+  std::string file;   // where it was read from, for error messages
+  std::string where;  // its JSON pointer
+};
+
+// The stored form of a live object, for copying it.
+ObjectDesc DescribeObject(const SceneObject& object);
+
+}  // namespace sky

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/name_index.h"
+#include "engine/core/scheduler.h"
+#include "platform/scene.h"
+
+namespace sky {
+
+// Every scene object of a run and the rules of their lives: activation, the moments of their
+// behaviours, look-ups and deferred destruction. The runtime drives it frame by frame.
+class World {
+ public:
+  explicit World(Clock& clock);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Clock& clock() { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // A new active object at the root; its components run their creation rules as they are added.
+  SceneObject* CreateObject(std::string name);
+  // An object outside the world: no rule runs and no look-up sees it until Place().
+  SceneObject* CreateStaged(std::string name);
+  // Puts a staged hierarchy into the world (under `parent`, or at the root), then runs the
+  // creation and enable rules of everything in it that is active.
+  void Place(SceneObject* stagedRoot, SceneObject* parent = nullptr);
+  void PlaceAll(std::span<SceneObject* const> stagedRoots, SceneObject* parent = nullptr);
+  // Throws away a staged hierarchy without running any rule.
+  void DiscardStaged(SceneObject* stagedRoot);
+  bool IsStaged(const SceneObject& o) const { return !o.placed_; }
+
+  Component* AddComponent(SceneObject& owner, const TypeDesc& type);
+  void SetActive(SceneObject& object, bool active);
+  void SetEnabled(Component& component, bool enabled);
+  void SetParent(SceneObject& child, SceneObject* parent, bool worldPositionStays);
+  void Retag(SceneObject& object, std::string tag);
+  void Rename(SceneObject& object, std::string name);
+
+  void Destroy(Object* object, float delay);
+  void MarkPersistent(SceneObject& root);
+  // Destroys every object not kept across scene loads (their disable and destroy rules run).
+  void DestroyScene();
+  // Removes what was destroyed this frame and what came due; returns how many objects went.
+  int FlushDestroyed();
+  // Moves delayed destructions that have come due into this frame's list.
+  void CollectDueDestructions();
+
+  // Frame passes.
+  void RunStarts();
+  void RunList(MomentList list);
+  // Calls `call` for each live behaviour of `receiver` that takes part in `moment` (a Moment
+  // bit), re-checking after each call because a handler may switch off or destroy things.
+  void Dispatch(SceneObject& receiver, uint32_t moment, const std::function<void(Behaviour&)>& call);
+
+  // Look-ups (active objects only).
+  SceneObject* Find(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  std::vector<Component*> FindComponents(const TypeDesc& type) const;
+  std::span<SceneObject* const> roots() const { return roots_; }
+  size_t objectCount() const { return all_.size(); }
+
+  // Calls a method by name on one component.
+  MethodCall Call(Component& target, std::string_view method, const Value& argument);
+  int SendMessage(SceneObject& target, std::string_view method, const Value& argument);
+
+ private:
+  void Activate(Component& c);
+  void Deactivate(Component& c);
+  void PropagateActive(SceneObject& root);
+  void Register(Behaviour& b);
+  void Unregister(Behaviour& b);
+  void Compact(MomentList list);
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& c);
+  void DeleteTree(SceneObject* object);
+  void Unplace(SceneObject& object);
+  static void Collect(SceneObject& root, std::vector<SceneObject*>& out);
+
+  Clock& clock_;
+  Scheduler scheduler_;
+  std::vector<SceneObject*> all_;    // placed objects, owned
+  std::vector<SceneObject*> roots_;  // placed objects without a parent
+  std::vector<SceneObject*> staged_; // staged roots, owned until placed or discarded
+  NameIndex byName_;
+  NameIndex byTag_;
+  std::vector<Behaviour*> lists_[static_cast<int>(MomentList::kCount)];
+  int holes_[static_cast<int>(MomentList::kCount)] = {};
+  int iterating_[static_cast<int>(MomentList::kCount)] = {};
+  std::vector<Ref<Behaviour>> pendingStart_;
+  std::vector<Handle> pendingDestroy_;
+  struct Delayed {
+    Handle object;
+    double time;
+  };
+  std::vector<Delayed> delayedDestroy_;
+};
+
+}  // namespace sky
