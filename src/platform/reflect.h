@@ -11,7 +11,8 @@
 //     void MissileShoot();
 //   };
 //   void PlayerControl::Describe(TypeInfo<PlayerControl>& t) {
-//     t.Field("turnSpeed", &PlayerControl::turnSpeed).Method("MissileShoot", &PlayerControl::MissileShoot);
+//     t.Field("turnSpeed", &PlayerControl::turnSpeed).Method("MissileShoot",
+//     &PlayerControl::MissileShoot);
 //   }
 
 #include <cmath>
@@ -100,7 +101,7 @@ struct FieldDesc {
 
 struct MethodCall {
   std::optional<std::string> error;  // set when the argument does not fit
-  Routine routine;                    // set when the method is a timed sequence
+  Routine routine;                   // set when the method is a timed sequence
 };
 
 struct MethodDesc {
@@ -230,11 +231,11 @@ class TypeInfo {
 };
 
 // Declares the registration hooks of a component class; put it first in the class body.
-#define SKY_COMPONENT(Class)                                \
- public:                                                    \
-  static constexpr std::string_view kTypeName = #Class;     \
-  static void Describe(::sky::TypeInfo<Class>& t);          \
-                                                            \
+#define SKY_COMPONENT(Class)                            \
+ public:                                                \
+  static constexpr std::string_view kTypeName = #Class; \
+  static void Describe(::sky::TypeInfo<Class>& t);      \
+                                                        \
  private:
 
 // ---- Implementation details -------------------------------------------------------------
@@ -480,7 +481,8 @@ MethodCall TypeInfo<T>::CallWith(T& self, Fn fn, const Value& arg) {
     using A = typename Traits::Arg;
     auto a = ArgTraits<A>::From(arg);
     if (!a) {
-      result.error = std::string("expected ") + ArgTraits<A>::Name() + " argument, got " + arg.KindName();
+      result.error =
+          std::string("expected ") + ArgTraits<A>::Name() + " argument, got " + arg.KindName();
       return result;
     }
     finish([&] { return (self.*fn)(*a); });
@@ -507,12 +509,14 @@ Value Value::From(const T& x) {
 template <class T>
 const TypeDesc& TypeOf() {
   static TypeDesc* desc = [] {
-    if (const TypeDesc* known = TypeRegistry::Find(T::kTypeName)) return const_cast<TypeDesc*>(known);
+    if (const TypeDesc* known = TypeRegistry::Find(T::kTypeName))
+      return const_cast<TypeDesc*>(known);
     auto* d = new TypeDesc();  // types live for the whole run
     d->name = std::string(T::kTypeName);
     d->isBehaviour = std::is_base_of_v<Behaviour, T>;
     d->moments = detail::MomentsOf<T>();
-    if constexpr (!std::is_abstract_v<T>) d->create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (!std::is_abstract_v<T>)
+      d->create = [] { return std::unique_ptr<Component>(new T()); };
     TypeInfo<T> info(*d);
     T::Describe(info);
     TypeRegistry::Add(d);

@@ -23,10 +23,10 @@ class Routine {
 
   // Where a chain of nested routines is waiting; kept in the outermost routine's promise.
   struct Schedule {
-    handle_type leaf;           // the innermost routine, the one to resume
-    double wakeTime = 0;        // game clock (scaled or unscaled, see below) to resume at
-    bool unscaled = false;      // wait counts real time instead of game time
-    int afterFrame = -1;        // resumes only in a frame later than this one
+    handle_type leaf;       // the innermost routine, the one to resume
+    double wakeTime = 0;    // game clock (scaled or unscaled, see below) to resume at
+    bool unscaled = false;  // wait counts real time instead of game time
+    int afterFrame = -1;    // resumes only in a frame later than this one
   };
 
   struct promise_type {

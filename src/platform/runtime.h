@@ -44,6 +44,8 @@ int SendMessage(SceneObject* target, std::string_view method, const A& argument)
 }
 
 // The random numbers of game rules; seeded by the runtime (--seed).
-inline Random& Rng() { return Random::Shared(); }
+inline Random& Rng() {
+  return Random::Shared();
+}
 
 }  // namespace sky

@@ -6,7 +6,8 @@ namespace sky {
 
 void NameIndex::Add(std::string_view key, SceneObject* object) {
   auto it = groups_.find(key);
-  if (it == groups_.end()) it = groups_.emplace(std::string(key), std::vector<SceneObject*>{}).first;
+  if (it == groups_.end())
+    it = groups_.emplace(std::string(key), std::vector<SceneObject*>{}).first;
   it->second.push_back(object);
 }
 

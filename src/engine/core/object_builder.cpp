@@ -24,7 +24,8 @@ SceneObject* ObjectBuilder::Build(const ObjectDesc& desc) {
   return root;
 }
 
-SceneObject* ObjectBuilder::BuildTree(const ObjectDesc& desc, SceneObject* parent, SceneObject* scope) {
+SceneObject* ObjectBuilder::BuildTree(const ObjectDesc& desc, SceneObject* parent,
+                                      SceneObject* scope) {
   SceneObject* o = world_.CreateStaged(desc.name);
   if (!scope) scope = o;
   if (parent) world_.SetParent(*o, parent, false);
@@ -48,7 +49,8 @@ SceneObject* ObjectBuilder::BuildTree(const ObjectDesc& desc, SceneObject* paren
       where_ = fs.where;
       scope_ = scope;
       if (auto e = fs.field->assign(*c, fs.value, *this))
-        errors_.push_back(Place(desc.file, fs.where) + ": " + cd.type->name + "." + fs.field->name + ": " + *e);
+        errors_.push_back(Place(desc.file, fs.where) + ": " + cd.type->name + "." + fs.field->name +
+                          ": " + *e);
     }
   }
   for (const ObjectDesc& child : desc.children) BuildTree(child, o, scope);
@@ -84,11 +86,13 @@ Object* ObjectBuilder::Lookup(const Value& spec, SceneObject* scope, std::string
   const std::string& path = *text;
   // Inside the object being built first, then from the roots built alongside it.
   if (scope)
-    if (SceneObject* o = scope->transform().Find(path == "." ? std::string_view() : std::string_view(path)))
+    if (SceneObject* o =
+            scope->transform().Find(path == "." ? std::string_view() : std::string_view(path)))
       return o;
   const size_t slash = path.find('/');
   const std::string_view first = std::string_view(path).substr(0, slash);
-  const std::string_view rest = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+  const std::string_view rest =
+      slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
   for (SceneObject* r : roots_)
     if (r->name() == first)
       if (SceneObject* o = r->transform().Find(rest)) return o;
@@ -161,7 +165,8 @@ ObjectDesc DescribeObject(const SceneObject& object) {
     for (const FieldDesc& f : c->type().fields) cd.fields.push_back({&f, f.read(*c), "/" + f.name});
     d.components.push_back(std::move(cd));
   }
-  for (SceneObject* child : object.transform().children()) d.children.push_back(DescribeObject(*child));
+  for (SceneObject* child : object.transform().children())
+    d.children.push_back(DescribeObject(*child));
   return d;
 }
 

@@ -18,7 +18,8 @@ namespace sky {
 // copies, handles of the original's objects.
 class ObjectBuilder final : public LoadContext {
  public:
-  using TemplateLookup = std::function<std::optional<Template>(std::string_view name, std::string& error)>;
+  using TemplateLookup =
+      std::function<std::optional<Template>(std::string_view name, std::string& error)>;
 
   ObjectBuilder(World& world, TemplateLookup templates);
   ~ObjectBuilder() override;

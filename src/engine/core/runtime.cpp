@@ -12,7 +12,9 @@ namespace {
 Runtime* g_current = nullptr;
 }  // namespace
 
-Runtime::Runtime() : world_(std::make_unique<World>(clock_)), previous_(g_current) { g_current = this; }
+Runtime::Runtime() : world_(std::make_unique<World>(clock_)), previous_(g_current) {
+  g_current = this;
+}
 
 Runtime::~Runtime() {
   world_.reset();  // behaviours' destroy rules may still ask for the clock
@@ -20,8 +22,12 @@ Runtime::~Runtime() {
   g_current = previous_;
 }
 
-Runtime& Runtime::Current() { return *g_current; }
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+Runtime& Runtime::Current() {
+  return *g_current;
+}
+bool Runtime::HasCurrent() {
+  return g_current != nullptr;
+}
 
 std::optional<std::string> Runtime::LoadSceneNow(int buildIndex) {
   const SceneEntry* entry = scenes_.ByIndex(buildIndex);
@@ -91,20 +97,36 @@ void Runtime::RunFrame(float realDelta) {
 // ---- What game code reaches through the platform headers -------------------------------
 
 namespace Time {
-double time() { return Runtime::Current().clock().time(); }
-float deltaTime() { return Runtime::Current().clock().deltaTime(); }
-float unscaledDeltaTime() { return Runtime::Current().clock().unscaledDeltaTime(); }
-double unscaledTime() { return Runtime::Current().clock().unscaledTime(); }
-float fixedDeltaTime() { return Clock::kFixedStep; }
-float timeScale() { return Runtime::Current().clock().timeScale(); }
-void SetTimeScale(float scale) { Runtime::Current().clock().SetTimeScale(scale); }
-int frameCount() { return Runtime::Current().clock().frameCount(); }
+double time() {
+  return Runtime::Current().clock().time();
+}
+float deltaTime() {
+  return Runtime::Current().clock().deltaTime();
+}
+float unscaledDeltaTime() {
+  return Runtime::Current().clock().unscaledDeltaTime();
+}
+double unscaledTime() {
+  return Runtime::Current().clock().unscaledTime();
+}
+float fixedDeltaTime() {
+  return Clock::kFixedStep;
+}
+float timeScale() {
+  return Runtime::Current().clock().timeScale();
+}
+void SetTimeScale(float scale) {
+  Runtime::Current().clock().SetTimeScale(scale);
+}
+int frameCount() {
+  return Runtime::Current().clock().frameCount();
+}
 }  // namespace Time
 
 namespace {
 
-SceneObject* BuildAndPlace(ObjectBuilder& builder, const ObjectDesc& desc, Vec3 position, Quat rotation,
-                           std::string name, const SceneObject* original) {
+SceneObject* BuildAndPlace(ObjectBuilder& builder, const ObjectDesc& desc, Vec3 position,
+                           Quat rotation, std::string name, const SceneObject* original) {
   SceneObject* root = builder.Build(desc);
   if (original) {
     // References inside the original point at the copy's own parts.
@@ -115,7 +137,8 @@ SceneObject* BuildAndPlace(ObjectBuilder& builder, const ObjectDesc& desc, Vec3 
       builder.MapHandle(from->handle(), to);
       auto fc = from->components();
       auto tc = to->components();
-      for (size_t i = 0; i < fc.size() && i < tc.size(); ++i) builder.MapHandle(fc[i]->handle(), tc[i]);
+      for (size_t i = 0; i < fc.size() && i < tc.size(); ++i)
+        builder.MapHandle(fc[i]->handle(), tc[i]);
       auto fk = from->transform().children();
       auto tk = to->transform().children();
       for (size_t i = 0; i < fk.size() && i < tk.size(); ++i) stack.push_back({fk[i], tk[i]});
@@ -139,7 +162,8 @@ SceneObject* Instantiate(const Template& original, Vec3 position, Quat rotation)
     return nullptr;
   }
   ObjectBuilder builder(Runtime::Current().world(), nullptr);
-  return BuildAndPlace(builder, *original.desc(), position, rotation, original.name() + "(Clone)", nullptr);
+  return BuildAndPlace(builder, *original.desc(), position, rotation, original.name() + "(Clone)",
+                       nullptr);
 }
 
 SceneObject* Instantiate(const Template& original) {
@@ -149,31 +173,47 @@ SceneObject* Instantiate(const Template& original) {
 
 SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation) {
   ObjectBuilder builder(Runtime::Current().world(), nullptr);
-  return BuildAndPlace(builder, DescribeObject(original), position, rotation, original.name() + "(Clone)",
-                       &original);
+  return BuildAndPlace(builder, DescribeObject(original), position, rotation,
+                       original.name() + "(Clone)", &original);
 }
 
-void Destroy(Object* object, float delay) { Runtime::Current().world().Destroy(object, delay); }
+void Destroy(Object* object, float delay) {
+  Runtime::Current().world().Destroy(object, delay);
+}
 
 void DontDestroyOnLoad(SceneObject* object) {
   if (object) Runtime::Current().world().MarkPersistent(*object);
 }
 
-SceneObject* FindObject(std::string_view nameOrPath) { return Runtime::Current().world().Find(nameOrPath); }
-SceneObject* FindWithTag(std::string_view tag) { return Runtime::Current().world().FindWithTag(tag); }
+SceneObject* FindObject(std::string_view nameOrPath) {
+  return Runtime::Current().world().Find(nameOrPath);
+}
+SceneObject* FindWithTag(std::string_view tag) {
+  return Runtime::Current().world().FindWithTag(tag);
+}
 std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) {
   return Runtime::Current().world().FindAllWithTag(tag);
 }
 std::vector<Component*> FindComponentsOfType(const TypeDesc& type) {
   return Runtime::Current().world().FindComponents(type);
 }
-SceneObject* CreateObject(std::string name) { return Runtime::Current().world().CreateObject(std::move(name)); }
+SceneObject* CreateObject(std::string name) {
+  return Runtime::Current().world().CreateObject(std::move(name));
+}
 
 namespace Scenes {
-int count() { return static_cast<int>(Runtime::Current().scenes().entries().size()); }
-int activeIndex() { return Runtime::Current().scenes().activeIndex(); }
-const std::string& activeName() { return Runtime::Current().scenes().activeName(); }
-bool Load(int buildIndex) { return Runtime::Current().RequestLoad(buildIndex); }
+int count() {
+  return static_cast<int>(Runtime::Current().scenes().entries().size());
+}
+int activeIndex() {
+  return Runtime::Current().scenes().activeIndex();
+}
+const std::string& activeName() {
+  return Runtime::Current().scenes().activeName();
+}
+bool Load(int buildIndex) {
+  return Runtime::Current().RequestLoad(buildIndex);
+}
 bool Load(std::string_view name) {
   const SceneEntry* e = Runtime::Current().scenes().ByName(name);
   if (!e) {

@@ -37,7 +37,7 @@ class EngineSystem {
 // Loads the scene file of a scene-list entry into staged objects. Returns an error text that
 // names the file, the place in it and the reason; on error nothing has been placed.
 using SceneLoader = std::function<std::optional<std::string>(const SceneEntry&, World&,
-                                                            std::vector<SceneObject*>& roots)>;
+                                                             std::vector<SceneObject*>& roots)>;
 
 // Drives every scene the same way, windowed or headless: one frame at a time, in a fixed order.
 class Runtime {

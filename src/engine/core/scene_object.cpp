@@ -8,11 +8,19 @@ SceneObject::SceneObject(World& world, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::SetName(std::string name) { world_.Rename(*this, std::move(name)); }
-void SceneObject::SetTag(std::string tag) { world_.Retag(*this, std::move(tag)); }
-void SceneObject::SetActive(bool active) { world_.SetActive(*this, active); }
+void SceneObject::SetName(std::string name) {
+  world_.Rename(*this, std::move(name));
+}
+void SceneObject::SetTag(std::string tag) {
+  world_.Retag(*this, std::move(tag));
+}
+void SceneObject::SetActive(bool active) {
+  world_.SetActive(*this, active);
+}
 
-Component* SceneObject::AddComponent(const TypeDesc& type) { return world_.AddComponent(*this, type); }
+Component* SceneObject::AddComponent(const TypeDesc& type) {
+  return world_.AddComponent(*this, type);
+}
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component, const TypeDesc& type) {
   Component* c = component.get();
@@ -23,7 +31,9 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, const TypeD
   return c;
 }
 
-int SceneObject::SendMessage(std::string_view method) { return world_.SendMessage(*this, method, Value()); }
+int SceneObject::SendMessage(std::string_view method) {
+  return world_.SendMessage(*this, method, Value());
+}
 
 int SceneObject::SendMessageValue(std::string_view method, const Value& argument) {
   return world_.SendMessage(*this, method, argument);

@@ -41,8 +41,8 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine, std::string name) 
   s.leaf.resume();  // runs up to its first wait, like any call
   if (routine.done()) return {};
   RoutineId id{nextId_++};
-  routines_.push_back(Entry{id, owner.handle(), owner.gameObject().handle(), std::move(name),
-                            std::move(routine)});
+  routines_.push_back(
+      Entry{id, owner.handle(), owner.gameObject().handle(), std::move(name), std::move(routine)});
   return id;
 }
 
@@ -101,8 +101,8 @@ void Scheduler::Sweep() {
 }
 
 void Scheduler::Invoke(Behaviour& owner, std::string method, float delay, float repeat) {
-  calls_.push_back(Call{owner.handle(), std::move(method), clock_.time() + delay, repeat,
-                        nextOrder_++});
+  calls_.push_back(
+      Call{owner.handle(), std::move(method), clock_.time() + delay, repeat, nextOrder_++});
 }
 
 void Scheduler::Cancel(const Behaviour& owner, std::string_view method) {
@@ -133,8 +133,8 @@ void Scheduler::CallDue(World& world) {
     // The earliest due call first; calls made meanwhile with no delay wait for the next pass.
     Call* next = nullptr;
     for (auto& c : calls_)
-      if (!c.cancelled && c.order < limit && c.time <= now && (!next || c.time < next->time ||
-                                            (c.time == next->time && c.order < next->order)))
+      if (!c.cancelled && c.order < limit && c.time <= now &&
+          (!next || c.time < next->time || (c.time == next->time && c.order < next->order)))
         next = &c;
     if (!next) break;
     Call call = *next;
@@ -147,7 +147,8 @@ void Scheduler::CallDue(World& world) {
     auto* owner = static_cast<Behaviour*>(Object::Resolve(call.owner));
     if (!owner) continue;
     MethodCall result = world.Call(*owner, call.method, Value());
-    if (result.error) LogError("delayed call " + call.method + " on " + owner->name() + ": " + *result.error);
+    if (result.error)
+      LogError("delayed call " + call.method + " on " + owner->name() + ": " + *result.error);
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }

@@ -1,6 +1,5 @@
-#include "platform/scene.h"
-
 #include "engine/core/world.h"
+#include "platform/scene.h"
 
 namespace sky {
 
@@ -51,7 +50,8 @@ Quat Transform::rotation() const {
 }
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
-  for (const SceneObject* p = parent_; p; p = p->transform_.parent_) s = Scale(s, p->transform_.localScale_);
+  for (const SceneObject* p = parent_; p; p = p->transform_.parent_)
+    s = Scale(s, p->transform_.localScale_);
   return s;
 }
 const Mat4& Transform::localToWorldMatrix() const {
@@ -94,12 +94,18 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
   if (SqrLength(dir) > 0) SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
-Vec3 Transform::TransformDirection(Vec3 d) const { return rotation() * d; }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  return localToWorldMatrix().MultiplyPoint(p);
+}
+Vec3 Transform::TransformDirection(Vec3 d) const {
+  return rotation() * d;
+}
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   return Inverse(localToWorldMatrix()).MultiplyPoint(p);
 }
-Vec3 Transform::InverseTransformDirection(Vec3 d) const { return Inverse(rotation()) * d; }
+Vec3 Transform::InverseTransformDirection(Vec3 d) const {
+  return Inverse(rotation()) * d;
+}
 
 void Transform::SetParent(SceneObject* parent, bool worldPositionStays) {
   owner_.world().SetParent(owner_, parent, worldPositionStays);

@@ -31,7 +31,9 @@ void TypeRegistry::Add(TypeDesc* type) {
   if (inserted) Reg().inOrder.push_back(type);
 }
 
-std::vector<const TypeDesc*> TypeRegistry::All() { return Reg().inOrder; }
+std::vector<const TypeDesc*> TypeRegistry::All() {
+  return Reg().inOrder;
+}
 
 const FieldDesc* TypeDesc::FindField(std::string_view n) const {
   for (const auto& f : fields)
@@ -67,14 +69,22 @@ const Value* Value::Find(std::string_view key) const {
 
 std::string Value::KindName() const {
   switch (v.index()) {
-    case 0: return "null";
-    case 1: return "true or false";
-    case 2: return "a whole number";
-    case 3: return "a number";
-    case 4: return "a string";
-    case 5: return "a list";
-    case 6: return "an object";
-    default: return "a reference";
+    case 0:
+      return "null";
+    case 1:
+      return "true or false";
+    case 2:
+      return "a whole number";
+    case 3:
+      return "a number";
+    case 4:
+      return "a string";
+    case 5:
+      return "a list";
+    case 6:
+      return "an object";
+    default:
+      return "a reference";
   }
 }
 

@@ -11,22 +11,36 @@ constexpr int kListCount = static_cast<int>(MomentList::kCount);
 
 uint32_t MomentBit(MomentList list) {
   switch (list) {
-    case MomentList::FixedUpdate: return kMomentFixedUpdate;
-    case MomentList::Update: return kMomentUpdate;
-    case MomentList::LateUpdate: return kMomentLateUpdate;
-    case MomentList::GUI: return kMomentGUI;
-    case MomentList::kCount: break;
+    case MomentList::FixedUpdate:
+      return kMomentFixedUpdate;
+    case MomentList::Update:
+      return kMomentUpdate;
+    case MomentList::LateUpdate:
+      return kMomentLateUpdate;
+    case MomentList::GUI:
+      return kMomentGUI;
+    case MomentList::kCount:
+      break;
   }
   return 0;
 }
 
 void RunMoment(Behaviour& b, MomentList list) {
   switch (list) {
-    case MomentList::FixedUpdate: b.FixedUpdate(); break;
-    case MomentList::Update: b.Update(); break;
-    case MomentList::LateUpdate: b.LateUpdate(); break;
-    case MomentList::GUI: b.OnGUI(); break;
-    case MomentList::kCount: break;
+    case MomentList::FixedUpdate:
+      b.FixedUpdate();
+      break;
+    case MomentList::Update:
+      b.Update();
+      break;
+    case MomentList::LateUpdate:
+      b.LateUpdate();
+      break;
+    case MomentList::GUI:
+      b.OnGUI();
+      break;
+    case MomentList::kCount:
+      break;
   }
 }
 
@@ -227,12 +241,13 @@ void World::RunStarts() {
   while (!pendingStart_.empty()) {
     std::vector<Ref<Behaviour>> batch;
     batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-      const Behaviour* pa = a.get();
-      const Behaviour* pb = b.get();
-      if (!pa || !pb) return pa != nullptr && pb == nullptr;
-      return pa->type_->startOrder < pb->type_->startOrder;
-    });
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+                       const Behaviour* pa = a.get();
+                       const Behaviour* pb = b.get();
+                       if (!pa || !pb) return pa != nullptr && pb == nullptr;
+                       return pa->type_->startOrder < pb->type_->startOrder;
+                     });
     for (const Ref<Behaviour>& ref : batch) {
       Behaviour* b = ref.get();
       if (!b || b->started_ || !b->live_) continue;
@@ -529,7 +544,8 @@ int World::SendMessage(SceneObject& target, std::string_view method, const Value
     if (!c || !dynamic_cast<Behaviour*>(c) || !c->type().FindMethod(method)) continue;
     ++handled;
     MethodCall r = Call(*c, method, argument);
-    if (r.error) LogError("message " + std::string(method) + " to " + target.name() + ": " + *r.error);
+    if (r.error)
+      LogError("message " + std::string(method) + " to " + target.name() + ": " + *r.error);
   }
   return handled;
 }

@@ -60,7 +60,8 @@ class World {
   void RunList(MomentList list);
   // Calls `call` for each live behaviour of `receiver` that takes part in `moment` (a Moment
   // bit), re-checking after each call because a handler may switch off or destroy things.
-  void Dispatch(SceneObject& receiver, uint32_t moment, const std::function<void(Behaviour&)>& call);
+  void Dispatch(SceneObject& receiver, uint32_t moment,
+                const std::function<void(Behaviour&)>& call);
 
   // Look-ups (active objects only).
   SceneObject* Find(std::string_view nameOrPath) const;
@@ -89,9 +90,9 @@ class World {
 
   Clock& clock_;
   Scheduler scheduler_;
-  std::vector<SceneObject*> all_;    // placed objects, owned
-  std::vector<SceneObject*> roots_;  // placed objects without a parent
-  std::vector<SceneObject*> staged_; // staged roots, owned until placed or discarded
+  std::vector<SceneObject*> all_;     // placed objects, owned
+  std::vector<SceneObject*> roots_;   // placed objects without a parent
+  std::vector<SceneObject*> staged_;  // staged roots, owned until placed or discarded
   NameIndex byName_;
   NameIndex byTag_;
   std::vector<Behaviour*> lists_[static_cast<int>(MomentList::kCount)];
