@@ -1,0 +1,14 @@
+#include "game/state/global_engine.h"
+
+namespace sky {
+
+void GlobalEngine::ResetClassState() {
+  soundEnable = true;
+  musicEnable = true;
+  maxLevel = 0;
+  currentScene = 0;
+}
+
+void GlobalEngine::Describe(TypeInfo<GlobalEngine>&) {}
+
+}  // namespace sky

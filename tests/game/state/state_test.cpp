@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "game/state/first_run.h"
+#include "game/state/global_engine.h"
+#include "game/state/global_game_state.h"
+#include "game/state/prefs_keys.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace sky {
+namespace {
+
+class StateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefs::Use(nullptr);
+    GlobalGameState::ResetClassState();
+    GlobalEngine::ResetClassState();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60);
+  }
+  Runtime runtime;
+};
+
+TEST_F(StateTest, FreshInstallationDefaults) {
+  WriteFirstRunDefaults();
+  EXPECT_EQ(Prefs::GetInt("Coin"), 0);
+  EXPECT_EQ(Prefs::GetInt("Dia"), 0);
+  EXPECT_EQ(Prefs::GetInt("Medkits"), 5);
+  EXPECT_EQ(Prefs::GetInt("WeaponRefill"), 5);
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 0);
+  EXPECT_EQ(Prefs::GetString("Heli0"), "Unlocked");
+  EXPECT_EQ(Prefs::GetString(keys::HeliKey(1)), "");
+  EXPECT_EQ(Prefs::GetString(keys::HeliKey(2)), "") << "Heli2 and higher stay locked";
+}
+
+TEST_F(StateTest, SecondStartKeepsStoredValuesAndRewritesHeli0) {
+  WriteFirstRunDefaults();
+  Prefs::SetInt("Coin", 740);
+  Prefs::SetInt("Dia", 12);
+  Prefs::SetInt("LevelsUnlocked", 7);
+  Prefs::SetInt("Medkits", 2);
+  Prefs::SetInt("WeaponRefill", 0);
+  Prefs::SetString("Heli0", "");
+  WriteFirstRunDefaults();
+  EXPECT_EQ(Prefs::GetInt("Coin"), 740);
+  EXPECT_EQ(Prefs::GetInt("Dia"), 12);
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 7);
+  EXPECT_EQ(Prefs::GetInt("Medkits"), 2);
+  EXPECT_EQ(Prefs::GetInt("WeaponRefill"), 0);
+  EXPECT_EQ(Prefs::GetString("Heli0"), "Unlocked");
+}
+
+TEST_F(StateTest, ComposedKeys) {
+  EXPECT_EQ(keys::HeliKey(0), "Heli0");
+  EXPECT_EQ(keys::HeliKey(12), "Heli12");
+  EXPECT_EQ(keys::PurchaseKey("Apache_Desert"), "Apache_DesertTex");
+  EXPECT_EQ(keys::LevelStatusKey(9), "level9Status");
+}
+
+TEST_F(StateTest, FirstFrameRestoresHealthButNotAmmunition) {
+  // A mission left the gunship hurt and short of rounds; the next mission scene starts.
+  GlobalGameState::myhealth = 120;
+  GlobalGameState::c_bulletCount = 37;
+  std::vector<std::string> lines;
+  auto old = SetLogSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  SceneObject* o = CreateObject("state");
+  o->AddComponent<GlobalGameState>();
+  Frames(1);
+  SetLogSink(std::move(old));
+  EXPECT_EQ(GlobalGameState::myhealth, 1000);
+  EXPECT_EQ(GlobalGameState::c_bulletCount, 37) << "the pools carry over between missions";
+  EXPECT_EQ(lines, std::vector<std::string>{"Camera not assigned!"});
+}
+
+TEST_F(StateTest, CameraAssignedLogsNothing) {
+  std::vector<std::string> lines;
+  auto old = SetLogSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  SceneObject* cam = CreateObject("Main Camera");
+  CreateObject("state")->AddComponent<GlobalGameState>()->cam = cam;
+  Frames(1);
+  SetLogSink(std::move(old));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(StateTest, ClassStateOfAFreshRun) {
+  EXPECT_EQ(GlobalGameState::maxHealth, 1000);
+  EXPECT_EQ(GlobalGameState::c_bulletCount, 1500);
+  EXPECT_EQ(GlobalGameState::c_missileCount, 500);
+  EXPECT_EQ(GlobalGameState::c_guideMissileCount, 100);
+  EXPECT_TRUE(GlobalEngine::soundEnable);
+  EXPECT_TRUE(GlobalEngine::musicEnable);
+  EXPECT_EQ(GlobalEngine::maxLevel, 0);
+}
+
+}  // namespace
+}  // namespace sky
