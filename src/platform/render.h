@@ -1,0 +1,173 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace sky {
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// The size of the game's screen in pixels (the window's drawable size; headless runs use a
+// fixed 1280 x 720).
+namespace Screen {
+int width();
+int height();
+}  // namespace Screen
+
+// A view into the world. Screen points are in pixels from the bottom-left corner.
+class Camera : public Component {
+  SKY_COMPONENT(Camera)
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 3000;
+  Color backgroundColor{0.45f, 0.62f, 0.85f, 1};
+  bool drawSky = true;  // the sky gradient of the environment instead of the plain colour
+  int depth = 0;        // cameras draw in rising depth order
+  Rect viewport{0, 0, 1, 1};
+
+  // The camera that game rules mean by "the main camera": the first enabled camera on an active
+  // object tagged "MainCamera", else the first enabled camera of the scene.
+  static Camera* main();
+
+  // x, y in pixels from the bottom-left; z the distance in front of the camera (negative
+  // behind it).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Ray ScreenPointToRay(Vec3 screen) const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+};
+
+// The sun and the sky of a scene; the first active one is used.
+class Environment : public Component {
+  SKY_COMPONENT(Environment)
+ public:
+  Vec3 sunAngles{50, 30, 0};  // the sun shines along the forward axis of this rotation
+  Color sunColor{1, 0.96f, 0.88f, 1};
+  float sunIntensity = 1;
+  Color ambientColor{0.42f, 0.45f, 0.52f, 1};
+  Color skyTop{0.28f, 0.47f, 0.78f, 1};
+  Color skyHorizon{0.74f, 0.83f, 0.92f, 1};
+  Color skyBottom{0.55f, 0.6f, 0.65f, 1};
+  Color fogColor{0.72f, 0.8f, 0.88f, 1};
+  float fogStart = 400;
+  float fogEnd = 2500;
+};
+
+// A lamp: a flash, a muzzle glow, a burning wreck.
+class Light : public Component {
+  SKY_COMPONENT(Light)
+ public:
+  Color color = Color::white();
+  float intensity = 1;
+  float range = 30;
+};
+
+// Anything drawn. Switching it off hides it; the main texture of its own material can be
+// swapped (a damaged unit's paint).
+class Renderer : public Component {
+  SKY_COMPONENT(Renderer)
+ public:
+  Texture mainTexture;
+  Color color = Color::white();  // tint
+};
+
+// A coloured primitive shape of a model, placed in the model's own frame.
+struct ModelPart {
+  std::string shape = "box";  // box, cylinder, cone, sphere, capsule, wedge
+  Vec3 position;
+  Vec3 rotation;            // degrees
+  Vec3 size = Vec3::one();  // extents along x, y, z
+  Color color = Color::white();
+};
+
+// A low-poly model made of coloured primitives, declared in templates.
+class ModelRenderer : public Renderer {
+  SKY_COMPONENT(ModelRenderer)
+ public:
+  std::vector<ModelPart> parts;
+  bool isStatic = false;  // never moves: merged with the scene's other static geometry
+};
+
+// Ground from a grid of heights, coloured by height and slope.
+class TerrainRenderer : public Renderer {
+  SKY_COMPONENT(TerrainRenderer)
+ public:
+  int samplesX = 0;
+  int samplesZ = 0;
+  float cellSize = 10;
+  std::vector<float> heights;  // row-major, x fastest
+  std::string generator;       // or a named generator ("island", "desert", "mountains") with a seed
+  int seed = 1;
+  float heightScale = 1;
+
+  float HeightAt(float localX, float localZ) const;  // in the object's frame
+};
+
+// Animated sea: a square of `size` units around the object.
+class WaterRenderer : public Renderer {
+  SKY_COMPONENT(WaterRenderer)
+ public:
+  float size = 4000;
+  Color deepColor{0.05f, 0.22f, 0.36f, 1};
+  Color shallowColor{0.12f, 0.42f, 0.55f, 1};
+  float waveHeight = 0.6f;
+};
+
+// Billboard particles: "explosion", "smoke", "splash", "muzzle_flash", "missile_trail", ...
+class ParticleEmitter : public Component {
+  SKY_COMPONENT(ParticleEmitter)
+ public:
+  std::string effect = "smoke";
+  bool playOnAwake = true;
+  bool loop = false;
+  float scale = 1;
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+
+  void OnEnable() override;
+
+ private:
+  bool playing_ = false;
+  double startedAt_ = 0;
+};
+
+// A bar in the world that faces the camera (an enemy's health).
+class WorldBar : public Component {
+  SKY_COMPONENT(WorldBar)
+ public:
+  float value = 1;  // 0..1
+  Vec3 offset{0, 3, 0};
+  Vec2 size{4, 0.4f};
+  Color fillColor{0.2f, 0.9f, 0.2f, 1};
+  Color backColor{0, 0, 0, 0.6f};
+};
+
+// Simple procedural animation clips ("spin", "bob", "walk", "idle"...) of a model; a soldier's
+// rules ask whether its animation is playing.
+class Animation : public Component {
+  SKY_COMPONENT(Animation)
+ public:
+  std::string clip = "idle";  // the default clip, played on enable when playAutomatically
+  bool playAutomatically = true;
+  float speed = 1;
+  void Play();
+  void Play(const std::string& name);
+  void Stop();
+  bool isPlaying() const { return playing_; }
+  bool IsPlaying(const std::string& name) const { return playing_ && clip == name; }
+
+  void OnEnable() override;
+
+ private:
+  bool playing_ = false;
+};
+
+}  // namespace sky

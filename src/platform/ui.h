@@ -1,0 +1,185 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene.h"
+
+namespace sky {
+
+// ---- Screen UI ----------------------------------------------------------------------------
+// UI objects live under a Canvas. Their layout is given on an 800 x 480 reference canvas that is
+// scaled to the window (keeping the aspect, matching width and height half and half).
+
+class Canvas : public Component {
+  SKY_COMPONENT(Canvas)
+ public:
+  Vec2 referenceResolution{800, 480};
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;  // higher canvases draw on top and take clicks first
+
+  // Reference units to pixels for the current screen.
+  float scaleFactor() const;
+};
+
+// Where a UI object sits in its parent's rectangle: anchors are fractions of the parent,
+// the pivot a fraction of its own size, the position an offset in reference units.
+class RectTransform : public Component {
+  SKY_COMPONENT(RectTransform)
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition;
+  Vec2 sizeDelta{100, 30};
+
+  // The rectangle on the screen in pixels, y up from the bottom-left.
+  Rect screenRect() const;
+};
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+class Text : public Component {
+  SKY_COMPONENT(Text)
+ public:
+  std::string text;
+  std::string font = "menu";  // "menu" (DejaVu Sans), "menu-bold", "hud" (B612)
+  int fontSize = 18;          // reference units
+  Color color = Color::white();
+  std::string alignment = "MiddleCenter";
+  bool shadow = false;
+};
+
+class Image : public Component {
+  SKY_COMPONENT(Image)
+ public:
+  Sprite sprite;  // none: a plain rectangle of the colour
+  Color color = Color::white();
+  float fillAmount = 1;                   // 0..1, clamped
+  std::string fillMethod = "Horizontal";  // Horizontal, Vertical, Radial360
+  bool raycastTarget = false;             // takes clicks, hiding what lies below
+
+  void SetFillAmount(float v);
+};
+
+// What a button does: a method called by name on a component of an object, with an optional
+// string or int argument ("GamePlayFun" with "OK").
+struct ButtonAction {
+  Ref<SceneObject> target;
+  std::string component;  // empty: the first behaviour with that method
+  std::string method;
+  Value argument;
+  // Calls it; a missing target or method goes to the log.
+  void Invoke() const;
+};
+
+class Button : public Behaviour {
+  SKY_COMPONENT(Button)
+ public:
+  bool interactable = true;  // a button that is not interactable ignores clicks and presses
+  ButtonAction onClick;      // on release over the button
+  ButtonAction onPress;      // the moment it is pressed (hold-to-fire)
+  ButtonAction onRelease;    // the moment it is let go, wherever the pointer is
+  Color normalColor = Color::white();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+
+  bool pressed() const { return pressed_; }
+  // What a pointer does to it; the UI system calls these, and so do scripted sessions.
+  void Press();
+  void Release(bool overButton);
+  void Click() {
+    Press();
+    Release(true);
+  }
+
+  void OnDisable() override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// Slides its object's local position toward a target, like a spring, then stops.
+class SpringPosition : public Behaviour {
+  SKY_COMPONENT(SpringPosition)
+ public:
+  Vec3 target;
+  float strength = 10;
+  bool worldSpace = false;
+
+  // Starts (or retargets) the slide of `object`, adding the mover when it has none.
+  static SpringPosition* Begin(SceneObject& object, Vec3 position, float strength);
+  void Update() override;
+};
+
+// The on-screen joystick: two axes in -1..1, from dragging its knob (or from the keys and
+// gamepad sticks the input settings bind to it).
+class Joystick : public Behaviour {
+  SKY_COMPONENT(Joystick)
+ public:
+  float radius = 60;  // reference units the knob may travel
+  float deadZone = 0.08f;
+  Sprite background;
+  Sprite knob;
+
+  float Horizontal() const { return value_.x; }
+  float Vertical() const { return value_.y; }
+  Vec2 value() const { return value_; }
+  // The drag, in reference units from the centre; the UI system calls these.
+  void Drag(Vec2 offset);
+  void EndDrag();
+  void Update() override;
+
+ private:
+  Vec2 drag_;
+  bool dragging_ = false;
+  Vec2 value_;
+};
+
+// Touch zones drawn over a mission screen: the host behaviour initialises it on its first
+// frame, polls and updates it each frame and lets it draw in the GUI pass.
+class TouchControls : public Component {
+  SKY_COMPONENT(TouchControls)
+ public:
+  void Init();
+  void Poll();
+  void UpdateControls();
+  void Draw();
+  bool initialised() const { return initialised_; }
+
+ private:
+  bool initialised_ = false;
+  int polls_ = 0;
+};
+
+// ---- Immediate-mode GUI -------------------------------------------------------------------
+// Drawn during the GUI pass in screen pixels, with y down from the top-left.
+
+struct GUIStyle {
+  std::string font = "hud";
+  int fontSize = 16;  // pixels
+  Color textColor = Color::white();
+  std::string alignment = "UpperLeft";
+};
+
+namespace GUI {
+void Label(Rect position, const std::string& text, const GUIStyle& style = {});
+void DrawTexture(Rect position, const Texture& texture);
+Color color();
+void SetColor(Color tint);  // tints what is drawn after it, until changed
+// Turns the drawing frame by `degrees` (clockwise on the screen) about a point in pixels.
+void RotateAroundPivot(float degrees, Vec2 pivot);
+// Back to no rotation.
+void ResetMatrix();
+}  // namespace GUI
+
+}  // namespace sky
