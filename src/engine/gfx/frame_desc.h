@@ -1,0 +1,119 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/gfx/camera.h"
+#include "platform/math.h"
+
+namespace sky::gfx {
+
+// Handles to resources the renderer owns. Zero is "none".
+struct MeshId {
+  uint32_t value = 0;
+  explicit operator bool() const { return value != 0; }
+  auto operator<=>(const MeshId&) const = default;
+};
+struct TextureId {
+  uint32_t value = 0;
+  explicit operator bool() const { return value != 0; }
+  auto operator<=>(const TextureId&) const = default;
+};
+
+// Light, fog and sky shared by every camera of a frame.
+struct Environment {
+  Vec3 sunDirection = Normalized(Vec3{-0.4f, -0.8f, 0.45f});  // the way sunlight travels
+  Color sunColor{1.0f, 0.95f, 0.85f, 1};
+  Color ambientColor{0.38f, 0.42f, 0.5f, 1};
+  Color fogColor{0.72f, 0.8f, 0.88f, 1};
+  float fogStart = 150.0f;  // distance from the camera where fog begins
+  float fogEnd = 1400.0f;   // distance where it is solid
+  Color skyTop{0.22f, 0.42f, 0.78f, 1};
+  Color skyHorizon{0.74f, 0.83f, 0.92f, 1};
+  Color skyBottom{0.45f, 0.55f, 0.62f, 1};
+};
+
+// A lit, flat-shaded mesh. The texture (when set) is multiplied with vertex colours and tint.
+struct DrawItem {
+  MeshId mesh{};
+  Mat4 model{};
+  Color tint = Color::white();
+  TextureId texture{};
+};
+
+// A water grid (see MeshBuilder::WaterGrid) whose vertices the renderer moves into waves.
+struct WaterItem {
+  MeshId mesh{};
+  Mat4 model{};
+  Color color{0.06f, 0.22f, 0.33f, 1};
+  float waveHeight = 0.35f;  // metres from trough to mean level
+  float waveLength = 16.0f;  // metres between crests of the longest wave
+};
+
+enum class ParticleKind { Puff, Spark, Flash };
+enum class BlendMode { Alpha, Additive };
+
+// A camera-facing square in the world.
+struct Billboard {
+  Vec3 position{};
+  float size = 1.0f;  // edge length in metres
+  Color color = Color::white();
+  float rotation = 0.0f;  // degrees, counter-clockwise on screen
+  ParticleKind kind = ParticleKind::Puff;
+  BlendMode blend = BlendMode::Alpha;
+};
+
+// A bar floating in the world and facing the camera (a health bar): the background spans the
+// whole size, the fill covers the left `fill` share of it.
+struct WorldBar {
+  Vec3 position{};  // centre
+  Vec2 size{2.0f, 0.25f};
+  float fill = 1.0f;
+  Color background{0, 0, 0, 0.55f};
+  Color fillColor{0.25f, 0.9f, 0.3f, 1};
+};
+
+// Screen items use pixels from the bottom-left corner of the window.
+struct ScreenQuad {
+  Rect rect{};
+  Color color = Color::white();
+  TextureId texture{};     // none: plain colour
+  Rect uv{0, 0, 1, 1};     // part of the texture, v = 0 at the bottom
+  float rotation = 0.0f;   // degrees, counter-clockwise
+  Vec2 pivot{0.5f, 0.5f};  // point turned about, as a fraction of rect
+};
+
+enum class FontFace { Sans, SansBold, Hud, HudBold };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// UTF-8 text laid out inside rect; '\n' starts a new line.
+struct ScreenText {
+  std::string text{};
+  Rect rect{};
+  FontFace font = FontFace::Sans;
+  float pixelSize = 20.0f;  // line height the font is scaled to
+  Color color = Color::white();
+  HAlign hAlign = HAlign::Left;
+  VAlign vAlign = VAlign::Top;
+};
+
+using ScreenItem = std::variant<ScreenQuad, ScreenText>;
+
+// Everything one frame shows. Each camera draws the world items into its viewport in the order
+// given; the screen items are then drawn in order over the whole window.
+struct FrameDesc {
+  float time = 0.0f;  // seconds, drives the waves
+  Environment environment;
+  std::vector<Camera> cameras;
+  std::vector<DrawItem> opaque;
+  std::vector<WaterItem> water;
+  std::vector<Billboard> particles;
+  std::vector<WorldBar> bars;
+  std::vector<ScreenItem> screen;
+};
+
+}  // namespace sky::gfx

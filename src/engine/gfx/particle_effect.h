@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/gfx/frame_desc.h"
+#include "platform/math.h"
+
+namespace sky::gfx {
+
+// One stream of particles: how many, how they move, and how they look over their life.
+struct ParticleEmitterDesc {
+  ParticleKind kind = ParticleKind::Puff;
+  BlendMode blend = BlendMode::Alpha;
+  int burst = 0;          // emitted at once when the effect starts
+  float rate = 0.0f;      // per second while the emitter runs
+  float duration = 0.0f;  // seconds of rate emission; negative: until stopped
+  float lifetimeMin = 1.0f;
+  float lifetimeMax = 1.0f;
+  float speedMin = 0.0f;
+  float speedMax = 0.0f;
+  float spread = 180.0f;         // half-angle in degrees of the cone around the effect's direction
+  float radius = 0.0f;           // particles start anywhere in this ball around the emitter
+  Vec3 gravity{};                // metres per second squared
+  float drag = 0.0f;             // share of the speed lost per second
+  float inheritVelocity = 0.0f;  // share of a moving emitter's velocity given to new particles
+  float sizeStart = 1.0f;        // metres
+  float sizeEnd = 1.0f;
+  Color colorStart = Color::white();
+  Color colorEnd{1, 1, 1, 0};
+  float spin = 0.0f;  // largest turn rate in degrees per second, either way
+};
+
+// A set of emitters started together, with presets for the game's effects.
+struct ParticleEffect {
+  std::vector<ParticleEmitterDesc> emitters;
+
+  // Fireball flash, expanding smoke and sparks. scale 1 is a vehicle-sized blast.
+  static ParticleEffect Explosion(float scale = 1.0f);
+  // A rising, growing, fading column, e.g. from a wreck; runs until stopped.
+  static ParticleEffect Smoke();
+  // White droplets thrown up that fall back under gravity.
+  static ParticleEffect Splash();
+  // A very short, bright flash at a gun's muzzle.
+  static ParticleEffect MuzzleFlash();
+  // Puffs left behind by a moving emitter (move it with ParticleSystem::Move); runs until stopped.
+  static ParticleEffect MissileTrail();
+};
+
+}  // namespace sky::gfx

@@ -1,0 +1,147 @@
+#include "engine/gfx/procedural_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace sky::gfx {
+namespace {
+
+constexpr int kParticleKinds = 3;
+
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+
+void Put(Image& image, int x, int y, Color c) {
+  uint8_t* p = image.pixel(x, y);
+  p[0] = Byte(c.r);
+  p[1] = Byte(c.g);
+  p[2] = Byte(c.b);
+  p[3] = Byte(c.a);
+}
+
+// Coverage of a pixel by a shape whose signed distance (pixels, negative inside) is d.
+float Coverage(float d) {
+  return Mathf::Clamp01(0.5f - d);
+}
+
+// Signed distance to the outline of an axis-aligned square of half-size h, stroke half-width w.
+float SquareOutline(float x, float y, float h, float w) {
+  return std::fabs(std::max(std::fabs(x), std::fabs(y)) - h) - w;
+}
+
+// Fills an image by evaluating colour per pixel centre, in coordinates centred on the image.
+template <typename Shade>
+Image Paint(int size, Shade shade) {
+  Image image(size, size);
+  float half = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      Put(image, x, y,
+          shade(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half));
+    }
+  }
+  return image;
+}
+
+Image Brackets() {
+  const int size = 64;
+  const float h = 28.0f, w = 2.0f, arm = 11.0f;
+  return Paint(size, [&](float x, float y) {
+    // Only the parts of the outline near the corners: both coordinates far from the centre.
+    float nearCorner = std::max(h - arm - std::fabs(x), h - arm - std::fabs(y));
+    float d = std::max(SquareOutline(x, y, h, w), nearCorner);
+    return Color{1, 1, 1, Coverage(d)};
+  });
+}
+
+Image Locked() {
+  const int size = 64;
+  return Paint(size, [](float x, float y) {
+    float outline = SquareOutline(x, y, 27.0f, 2.5f);
+    float dot = std::sqrt(x * x + y * y) - 3.0f;
+    float cover = Coverage(std::min(outline, dot));
+    return Color{1.0f, 0.12f, 0.08f, cover};
+  });
+}
+
+Image Blip() {
+  const int size = 32;
+  return Paint(size, [](float x, float y) {
+    float r = std::sqrt(x * x + y * y);
+    float core = Coverage(r - 9.0f);
+    float glow = Mathf::Clamp01(1.0f - (r - 9.0f) / 6.0f) * 0.35f;
+    return Color{1, 1, 1, std::max(core, glow * (r < 15.5f ? 1.0f : 0.0f))};
+  });
+}
+
+// Cheap repeatable value noise for the puff's lumps.
+float Lumps(float x, float y) {
+  return 0.5f + 0.25f * std::sin(x * 0.37f + 1.3f) * std::sin(y * 0.41f + 0.7f) +
+         0.25f * std::sin((x + y) * 0.23f + 2.1f) * std::cos((x - y) * 0.31f);
+}
+
+Color ParticleLook(ParticleKind kind, float x, float y, float half) {
+  float r = std::sqrt(x * x + y * y) / half;  // 0 at the centre, 1 at the cell's edge
+  switch (kind) {
+    case ParticleKind::Puff: {
+      float fall = Mathf::Clamp01(1.0f - r);
+      float a = fall * fall * (3.0f - 2.0f * fall);
+      return {1, 1, 1, a * (0.75f + 0.25f * Lumps(x, y))};
+    }
+    case ParticleKind::Spark: {
+      float a = std::exp(-r * r * 14.0f) + 0.25f * std::exp(-r * r * 4.0f);
+      return {1, 1, 1, Mathf::Clamp01(a) * (r < 1.0f ? 1.0f : 0.0f)};
+    }
+    case ParticleKind::Flash: {
+      float ax = std::fabs(x) / half, ay = std::fabs(y) / half;
+      float rays = std::exp(-ax * 18.0f) * std::exp(-ay * 2.5f) +
+                   std::exp(-ay * 18.0f) * std::exp(-ax * 2.5f);
+      float core = std::exp(-r * r * 6.0f);
+      return {1, 1, 1, Mathf::Clamp01(core + 0.6f * rays) * Mathf::Clamp01(1.0f - r)};
+    }
+  }
+  return Color::clear();
+}
+
+}  // namespace
+
+Image MakeBuiltinTexture(BuiltinTexture kind) {
+  switch (kind) {
+    case BuiltinTexture::White: {
+      Image white(1, 1);
+      Put(white, 0, 0, Color::white());
+      return white;
+    }
+    case BuiltinTexture::LockBracket:
+      return Brackets();
+    case BuiltinTexture::LockedSquare:
+      return Locked();
+    case BuiltinTexture::RadarBlip:
+      return Blip();
+  }
+  return {};
+}
+
+Image MakeParticleAtlas(int cell) {
+  Image atlas(cell * kParticleKinds, cell);
+  float half = static_cast<float>(cell) * 0.5f;
+  for (int k = 0; k < kParticleKinds; ++k) {
+    for (int y = 0; y < cell; ++y) {
+      for (int x = 0; x < cell; ++x) {
+        Color c = ParticleLook(static_cast<ParticleKind>(k), static_cast<float>(x) + 0.5f - half,
+                               static_cast<float>(y) + 0.5f - half, half);
+        Put(atlas, k * cell + x, y, c);
+      }
+    }
+  }
+  return atlas;
+}
+
+Rect ParticleAtlasUv(ParticleKind kind) {
+  float w = 1.0f / kParticleKinds;
+  return {static_cast<float>(static_cast<int>(kind)) * w, 0.0f, w, 1.0f};
+}
+
+}  // namespace sky::gfx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/gfx/frame_desc.h"
+#include "engine/gfx/image.h"
+#include "platform/math.h"
+
+namespace sky::gfx {
+
+// Textures the game draws before it has real art. White ones are meant to be tinted.
+enum class BuiltinTexture {
+  White,         // one white pixel: plain colour quads
+  LockBracket,   // four white corner brackets framing a target being acquired
+  LockedSquare,  // a red square with a centre dot: target locked
+  RadarBlip,     // a round white dot with a soft rim
+};
+
+Image MakeBuiltinTexture(BuiltinTexture kind);
+
+// The particle looks side by side in one texture (soft puff, spark, flash), so that all particles
+// of a blend mode go out in one draw call. cell is the edge of each look in pixels.
+Image MakeParticleAtlas(int cell = 64);
+// Where a particle kind sits in that texture.
+Rect ParticleAtlasUv(ParticleKind kind);
+
+}  // namespace sky::gfx

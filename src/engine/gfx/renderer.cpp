@@ -1,0 +1,486 @@
+#include "engine/gfx/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <type_traits>
+#include <variant>
+
+#include "engine/gfx/glm_convert.h"
+#include "engine/gfx/projection.h"
+#include "engine/gfx/shader_program.h"
+#include "engine/gfx/shader_sources.h"
+
+namespace sky::gfx {
+namespace {
+
+static_assert(sizeof(Vertex) == 48, "Vertex must stay tightly packed for the GPU");
+static_assert(sizeof(SpriteVertex) == 36, "SpriteVertex must stay tightly packed for the GPU");
+
+using Planes = std::array<glm::vec4, 6>;
+
+// The six planes bounding what a view-projection matrix shows, normals pointing inwards.
+Planes FrustumPlanes(const glm::mat4& m) {
+  auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  Planes planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                   row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  return planes;
+}
+
+bool SphereVisible(const Planes& planes, glm::vec3 centre, float radius) {
+  for (const glm::vec4& p : planes) {
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+glm::vec3 Rgb(Color c) {
+  return {c.r, c.g, c.b};
+}
+
+void AttribFloat(GLuint index, int count, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+void SetBlend(BlendMode mode) {
+  if (mode == BlendMode::Additive) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  if (!renderer->Init(error)) return nullptr;
+  return renderer;
+}
+
+bool Renderer::Init(std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
+            "." + std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  lit_ = ShaderProgram::Build("lit", shaders::kLitVertex, shaders::kLitFragment, error);
+  if (lit_)
+    water_ = ShaderProgram::Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error);
+  if (water_) sky_ = ShaderProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (sky_) {
+    sprite_ =
+        ShaderProgram::Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
+  }
+  if (!sprite_) return false;
+  for (ShaderProgram* program : {lit_.get(), sprite_.get()}) {
+    program->Use();
+    program->Set("uTexture", 0);
+  }
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  AttribFloat(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+  AttribFloat(1, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
+  AttribFloat(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
+  glBindVertexArray(0);
+
+  TextureOptions decal{.smooth = true, .mipmaps = true, .repeat = false};
+  builtins_[static_cast<size_t>(BuiltinTexture::White)] =
+      CreateTexture(MakeBuiltinTexture(BuiltinTexture::White), {false, false, true});
+  for (BuiltinTexture kind :
+       {BuiltinTexture::LockBracket, BuiltinTexture::LockedSquare, BuiltinTexture::RadarBlip}) {
+    builtins_[static_cast<size_t>(kind)] = CreateTexture(MakeBuiltinTexture(kind), decal);
+  }
+  particleAtlas_ = CreateTexture(MakeParticleAtlas(), decal);
+  return true;
+}
+
+Renderer::~Renderer() {
+  for (const GpuMesh& mesh : meshes_) {
+    if (!mesh.vao) continue;
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ebo);
+  }
+  for (const GpuTexture& texture : textures_) {
+    if (texture.name) glDeleteTextures(1, &texture.name);
+  }
+  if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+  if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+MeshId Renderer::CreateMesh(const MeshData& mesh) {
+  auto free = std::find_if(meshes_.begin(), meshes_.end(), [](const GpuMesh& m) { return !m.vao; });
+  if (free == meshes_.end()) free = meshes_.insert(meshes_.end(), GpuMesh{});
+  GpuMesh& gpu = *free;
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glGenBuffers(1, &gpu.ebo);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+  AttribFloat(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  AttribFloat(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  AttribFloat(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+  AttribFloat(3, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  glBindVertexArray(0);
+  MeshId id{static_cast<uint32_t>(free - meshes_.begin()) + 1};
+  UpdateMesh(id, mesh);
+  return id;
+}
+
+void Renderer::UpdateMesh(MeshId id, const MeshData& mesh) {
+  if (!FindMesh(id)) return;
+  GpuMesh& gpu = meshes_[id.value - 1];
+  glBindVertexArray(gpu.vao);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<int32_t>(mesh.indices.size());
+  // A bounding sphere around the box of the vertices, for view culling.
+  Vec3 lo{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}, hi = -lo;
+  for (const Vertex& v : mesh.vertices) {
+    lo = Min(lo, v.position);
+    hi = Max(hi, v.position);
+  }
+  gpu.centre = mesh.vertices.empty() ? Vec3{} : (lo + hi) * 0.5f;
+  gpu.radius = mesh.vertices.empty() ? 0.0f : Length(hi - lo) * 0.5f;
+}
+
+void Renderer::DestroyMesh(MeshId id) {
+  if (!FindMesh(id)) return;
+  GpuMesh& gpu = meshes_[id.value - 1];
+  glDeleteVertexArrays(1, &gpu.vao);
+  glDeleteBuffers(1, &gpu.vbo);
+  glDeleteBuffers(1, &gpu.ebo);
+  gpu = GpuMesh{};
+}
+
+size_t Renderer::MeshTriangles(MeshId id) const {
+  const GpuMesh* mesh = FindMesh(id);
+  return mesh ? static_cast<size_t>(mesh->indexCount) / 3 : 0;
+}
+
+const Renderer::GpuMesh* Renderer::FindMesh(MeshId id) const {
+  if (id.value == 0 || id.value > meshes_.size()) return nullptr;
+  const GpuMesh& mesh = meshes_[id.value - 1];
+  return mesh.vao ? &mesh : nullptr;
+}
+
+TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+                                  const TextureOptions& options) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    return {};
+  }
+  // OpenGL's first row is the bottom one.
+  size_t stride = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> flipped(stride * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(rgba.begin() + static_cast<ptrdiff_t>(y * stride), stride,
+                flipped.begin() + static_cast<ptrdiff_t>((height - 1 - y) * stride));
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.data());
+  GLint magnify = options.smooth ? GL_LINEAR : GL_NEAREST;
+  GLint minify = magnify;
+  if (options.mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    minify = options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+
+  auto free = std::find_if(textures_.begin(), textures_.end(),
+                           [](const GpuTexture& t) { return t.name == 0; });
+  if (free == textures_.end()) free = textures_.insert(textures_.end(), GpuTexture{});
+  free->name = name;
+  return {static_cast<uint32_t>(free - textures_.begin()) + 1};
+}
+
+TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& options) {
+  return CreateTexture(image.width, image.height, image.rgba, options);
+}
+
+void Renderer::DestroyTexture(TextureId id) {
+  uint32_t name = TextureName(id);
+  if (!name) return;
+  glDeleteTextures(1, &name);
+  textures_[id.value - 1].name = 0;
+  std::erase_if(fontTextures_, [id](const auto& entry) { return entry.second == id; });
+}
+
+uint32_t Renderer::TextureName(TextureId id) const {
+  if (id.value == 0 || id.value > textures_.size()) return 0;
+  return textures_[id.value - 1].name;
+}
+
+TextureId Renderer::FontTexture(const FontAtlas& atlas) {
+  auto it = fontTextures_.find(&atlas);
+  if (it != fontTextures_.end()) return it->second;
+  TextureId id = CreateTexture(atlas.image(), {.smooth = true, .mipmaps = false, .repeat = false});
+  fontTextures_.emplace(&atlas, id);
+  return id;
+}
+
+void Renderer::DrawFrame(const FrameDesc& frame, int width, int height) {
+  stats_ = {};
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Camera& camera : frame.cameras) DrawCamera(frame, camera, width, height);
+  DrawScreen(frame, width, height);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int width, int height) {
+  Rect area = PixelViewport(camera, static_cast<float>(width), static_cast<float>(height));
+  GLint x = static_cast<GLint>(std::lround(area.x)), y = static_cast<GLint>(std::lround(area.y));
+  GLsizei w = static_cast<GLsizei>(std::lround(area.xMax())) - x;
+  GLsizei h = static_cast<GLsizei>(std::lround(area.yMax())) - y;
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+
+  const Environment& env = frame.environment;
+  glm::mat4 view = ToGlm(ViewMatrix(camera));
+  glm::mat4 projection =
+      ToGlm(ProjectionMatrix(camera, static_cast<float>(w) / static_cast<float>(h)));
+  glm::mat4 viewProjection = projection * view;
+  glm::vec3 toSun = -glm::normalize(ToGlm(env.sunDirection));
+  glm::vec3 eye = ToGlm(camera.position);
+  glm::vec2 fogRange{env.fogStart, env.fogEnd};
+
+  switch (camera.clear) {
+    case ClearMode::Color:
+      glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      sky_->Use();
+      // Rotation only: the sky is infinitely far away.
+      sky_->Set("uInverseViewProjection", glm::inverse(projection * glm::mat4(glm::mat3(view))));
+      sky_->Set("uTop", Rgb(env.skyTop));
+      sky_->Set("uHorizon", Rgb(env.skyHorizon));
+      sky_->Set("uBottom", Rgb(env.skyBottom));
+      sky_->Set("uToSun", toSun);
+      sky_->Set("uSunColor", Rgb(env.sunColor));
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+      ++stats_.triangles;
+      break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  Planes planes = FrustumPlanes(viewProjection);
+  auto visible = [&](const GpuMesh& mesh, const glm::mat4& model) {
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+    glm::vec3 centre = glm::vec3(model * glm::vec4(ToGlm(mesh.centre), 1.0f));
+    if (SphereVisible(planes, centre, mesh.radius * scale)) return true;
+    ++stats_.culledItems;
+    return false;
+  };
+
+  if (!frame.opaque.empty()) {
+    lit_->Use();
+    lit_->Set("uViewProjection", viewProjection);
+    lit_->Set("uToSun", toSun);
+    lit_->Set("uSunColor", Rgb(env.sunColor));
+    lit_->Set("uAmbient", Rgb(env.ambientColor));
+    lit_->Set("uFogColor", Rgb(env.fogColor));
+    lit_->Set("uFogRange", fogRange);
+    lit_->Set("uCameraPosition", eye);
+    for (const DrawItem& item : frame.opaque) {
+      const GpuMesh* mesh = FindMesh(item.mesh);
+      if (!mesh || mesh->indexCount == 0) continue;
+      glm::mat4 model = ToGlm(item.model);
+      if (!visible(*mesh, model)) continue;
+      lit_->Set("uModel", model);
+      lit_->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+      lit_->Set("uTint", ToGlm(item.tint));
+      uint32_t texture = TextureName(item.texture);
+      glBindTexture(GL_TEXTURE_2D, texture ? texture : TextureName(Builtin(BuiltinTexture::White)));
+      glBindVertexArray(mesh->vao);
+      glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<size_t>(mesh->indexCount) / 3;
+    }
+  }
+
+  if (!frame.water.empty()) {
+    glEnable(GL_BLEND);
+    SetBlend(BlendMode::Alpha);
+    water_->Use();
+    water_->Set("uViewProjection", viewProjection);
+    water_->Set("uTime", frame.time);
+    water_->Set("uToSun", toSun);
+    water_->Set("uSunColor", Rgb(env.sunColor));
+    water_->Set("uAmbient", Rgb(env.ambientColor));
+    water_->Set("uSkyColor", Rgb(env.skyHorizon));
+    water_->Set("uFogColor", Rgb(env.fogColor));
+    water_->Set("uFogRange", fogRange);
+    water_->Set("uCameraPosition", eye);
+    for (const WaterItem& item : frame.water) {
+      const GpuMesh* mesh = FindMesh(item.mesh);
+      if (!mesh || mesh->indexCount == 0) continue;
+      glm::mat4 model = ToGlm(item.model);
+      if (!visible(*mesh, model)) continue;
+      water_->Set("uModel", model);
+      water_->Set("uWaterColor", ToGlm(item.color));
+      water_->Set("uWaveHeight", item.waveHeight);
+      water_->Set("uWaveLength", std::max(item.waveLength, 0.1f));
+      glBindVertexArray(mesh->vao);
+      glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<size_t>(mesh->indexCount) / 3;
+    }
+  }
+
+  // Bars and particles: camera-facing quads, tested against the scene but not hiding each other.
+  batch_.Clear();
+  Vec3 right = camera.rotation * Vec3::right(), up = camera.rotation * Vec3::up();
+  TextureId white = Builtin(BuiltinTexture::White);
+  for (const WorldBar& bar : frame.bars) {
+    Vec3 halfUp = up * (bar.size.y * 0.5f);
+    Vec3 left = bar.position - right * (bar.size.x * 0.5f);
+    Vec3 full = right * bar.size.x;
+    Vec3 filled = full * Mathf::Clamp01(bar.fill);
+    Rect uv{0, 0, 1, 1};
+    batch_.AddQuad({left - halfUp, left + halfUp, left + full + halfUp, left + full - halfUp}, uv,
+                   bar.background, white);
+    if (bar.fill > 0.0f) {
+      batch_.AddQuad({left - halfUp, left + halfUp, left + filled + halfUp, left + filled - halfUp},
+                     uv, bar.fillColor, white);
+    }
+  }
+  // Blended particles go far to near; additive light does not care about order.
+  sorted_.clear();
+  for (const Billboard& b : frame.particles) {
+    if (b.blend == BlendMode::Alpha) sorted_.push_back(&b);
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [&](const Billboard* a, const Billboard* b) {
+    return SqrLength(a->position - camera.position) > SqrLength(b->position - camera.position);
+  });
+  for (const Billboard& b : frame.particles) {
+    if (b.blend == BlendMode::Additive) sorted_.push_back(&b);
+  }
+  for (const Billboard* b : sorted_) {
+    batch_.AddBillboard(b->position, right, up, b->size, b->rotation, ParticleAtlasUv(b->kind),
+                        b->color, particleAtlas_, b->blend);
+  }
+  if (!batch_.vertices().empty()) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    sprite_->Use();
+    sprite_->Set("uViewProjection", viewProjection);
+    sprite_->Set("uCameraPosition", eye);
+    sprite_->Set("uFogRange", fogRange);
+    sprite_->Set("uFogColor", Rgb(env.fogColor));
+    DrawSprites(true);
+    glDepthMask(GL_TRUE);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
+  if (frame.screen.empty()) return;
+  batch_.Clear();
+  TextureId white = Builtin(BuiltinTexture::White);
+  for (const ScreenItem& item : frame.screen) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, ScreenQuad>) {
+            batch_.AddScreenQuad(v, v.texture && TextureName(v.texture) ? v.texture : white);
+          } else {
+            const FontAtlas* atlas = fonts_.Atlas(v.font, v.pixelSize);
+            if (!atlas || v.text.empty()) return;
+            glyphs_.clear();
+            atlas->Layout(v.text, v.rect, v.hAlign, v.vAlign, glyphs_);
+            batch_.AddGlyphs(glyphs_, v.color, FontTexture(*atlas));
+          }
+        },
+        item);
+  }
+  if (batch_.vertices().empty()) return;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  sprite_->Use();
+  sprite_->Set("uViewProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f,
+                                             static_cast<float>(height), -1.0f, 1.0f));
+  DrawSprites(false);
+}
+
+void Renderer::DrawSprites(bool world) {
+  const auto& vertices = batch_.vertices();
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  size_t bytes = vertices.size() * sizeof(SpriteVertex);
+  spriteCapacity_ = std::max(bytes, spriteCapacity_);
+  // Fresh storage each time, so the upload never waits for the GPU to finish the last one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  for (const SpriteRun& run : batch_.runs()) {
+    SetBlend(run.blend);
+    sprite_->Set("uFogMode", world ? (run.blend == BlendMode::Additive ? 2 : 1) : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureName(run.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats_.drawCalls;
+    stats_.triangles += run.count / 3;
+  }
+}
+
+Image Renderer::ReadPixels(int width, int height) const {
+  Image image(width, height);
+  if (width <= 0 || height <= 0) return image;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  image.FlipRows();
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+}  // namespace sky::gfx

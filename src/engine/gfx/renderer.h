@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/font_library.h"
+#include "engine/gfx/frame_desc.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/mesh_data.h"
+#include "engine/gfx/procedural_textures.h"
+#include "engine/gfx/sprite_batch.h"
+
+namespace sky::gfx {
+
+class ShaderProgram;
+
+struct TextureOptions {
+  bool smooth = true;   // linear filtering; false: nearest texel (pixel art, lookup tables)
+  bool mipmaps = true;  // smaller copies for distant and shrunken use
+  bool repeat = true;   // tile outside 0..1; false: clamp to the edge texels
+};
+
+// What the last frame cost.
+struct RenderStats {
+  int drawCalls = 0;
+  size_t triangles = 0;
+  int culledItems = 0;  // draw items outside every camera's view
+};
+
+// Draws frames described as plain data (FrameDesc) with OpenGL 3.3 core. Create it after the
+// window has made its GL context current, and destroy it before the window.
+class Renderer {
+ public:
+  // nullptr with the reason in error when the context is too old or a shader does not build.
+  static std::unique_ptr<Renderer> Create(std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  MeshId CreateMesh(const MeshData& mesh);
+  // Replaces a mesh's triangles, keeping its id.
+  void UpdateMesh(MeshId id, const MeshData& mesh);
+  void DestroyMesh(MeshId id);
+  size_t MeshTriangles(MeshId id) const;
+
+  // rgba holds width * height pixels, rows from top to bottom (like an image file); v = 0 is the
+  // bottom row. An invalid size or short buffer gives no texture.
+  TextureId CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+                          const TextureOptions& options = {});
+  TextureId CreateTexture(const Image& image, const TextureOptions& options = {});
+  void DestroyTexture(TextureId id);
+  TextureId Builtin(BuiltinTexture kind) const { return builtins_[static_cast<size_t>(kind)]; }
+
+  FontLibrary& fonts() { return fonts_; }
+  Vec2 MeasureText(FontFace face, float pixelSize, std::string_view text) {
+    return fonts_.MeasureText(face, pixelSize, text);
+  }
+
+  // Draws the frame into the current framebuffer of width x height pixels.
+  void DrawFrame(const FrameDesc& frame, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+
+  // The pixels drawn so far this frame (call before the window swaps), rows top to bottom,
+  // alpha forced to opaque.
+  Image ReadPixels(int width, int height) const;
+
+ private:
+  struct GpuMesh {
+    uint32_t vao = 0, vbo = 0, ebo = 0;
+    int32_t indexCount = 0;
+    Vec3 centre;
+    float radius = 0;
+  };
+  struct GpuTexture {
+    uint32_t name = 0;
+  };
+
+  Renderer() = default;
+  bool Init(std::string& error);
+  const GpuMesh* FindMesh(MeshId id) const;
+  uint32_t TextureName(TextureId id) const;
+  TextureId FontTexture(const FontAtlas& atlas);
+  void DrawCamera(const FrameDesc& frame, const Camera& camera, int width, int height);
+  void DrawScreen(const FrameDesc& frame, int width, int height);
+  // Uploads the sprite batch and draws its runs; fogMode as in the sprite shader.
+  void DrawSprites(bool world);
+
+  std::unique_ptr<ShaderProgram> lit_, water_, sky_, sprite_;
+  std::vector<GpuMesh> meshes_;  // index = id - 1; vao 0 marks a free slot
+  std::vector<GpuTexture> textures_;
+  std::array<TextureId, 4> builtins_{};
+  TextureId particleAtlas_;
+  uint32_t emptyVao_ = 0;
+  uint32_t spriteVao_ = 0, spriteVbo_ = 0;
+  size_t spriteCapacity_ = 0;
+  FontLibrary fonts_;
+  std::unordered_map<const FontAtlas*, TextureId> fontTextures_;
+  SpriteBatch batch_;
+  std::vector<const Billboard*> sorted_;
+  std::vector<GlyphQuad> glyphs_;
+  RenderStats stats_;
+};
+
+}  // namespace sky::gfx

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace sky::gfx {
+
+// A linked GLSL program with its uniform locations looked up once.
+class ShaderProgram {
+ public:
+  // Compiles and links; nullptr with the compiler's log in error on failure.
+  static std::unique_ptr<ShaderProgram> Build(const std::string& name, const char* vertexSource,
+                                              const char* fragmentSource, std::string& error);
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  void Use() const { glUseProgram(program_); }
+  void Set(const char* name, int value);
+  void Set(const char* name, float value);
+  void Set(const char* name, glm::vec2 value);
+  void Set(const char* name, glm::vec3 value);
+  void Set(const char* name, glm::vec4 value);
+  void Set(const char* name, const glm::mat3& value);
+  void Set(const char* name, const glm::mat4& value);
+
+ private:
+  explicit ShaderProgram(GLuint program) : program_(program) {}
+  GLint Location(const char* name);
+
+  GLuint program_;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace sky::gfx

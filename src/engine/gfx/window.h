@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/window_event.h"
+
+namespace sky::gfx {
+
+struct WindowSettings {
+  std::string title = "Skyfang";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+// The game's window with an OpenGL 3.3 core context, made current on open. Works on a desktop,
+// under Xvfb, and with SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen, through EGL).
+class Window {
+ public:
+  // nullptr with the reason in error when there is no display or no suitable GL context.
+  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Appends what happened since the last call.
+  void PollEvents(std::vector<WindowEvent>& events);
+  void SwapBuffers();
+
+  // Drawable size in pixels.
+  int width() const;
+  int height() const;
+  bool minimized() const;
+
+  // Borderless full screen on the current display, or back to the windowed size.
+  bool SetFullscreen(bool on);
+  bool fullscreen() const;
+  // False when the driver refuses (offscreen drivers have no vertical sync).
+  bool SetVsync(bool on);
+  bool vsync() const { return vsync_; }
+  // Text events are sent only while text input is on (it is on after opening).
+  void SetTextInput(bool on);
+
+  // "x11", "offscreen", ... and the GL version and renderer strings, for the log.
+  std::string videoDriver() const;
+  std::string glDescription() const;
+
+ private:
+  struct Sdl;
+  explicit Window(std::unique_ptr<Sdl> sdl);
+
+  std::unique_ptr<Sdl> sdl_;
+  bool vsync_ = false;
+};
+
+}  // namespace sky::gfx

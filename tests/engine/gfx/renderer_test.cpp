@@ -1,0 +1,214 @@
+#include "engine/gfx/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/gfx/mesh_builder.h"
+#include "engine/gfx/projection.h"
+#include "engine/gfx/window.h"
+
+namespace sky::gfx {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A pixel of a read-back frame, counted from the bottom-left like the rest of the renderer.
+Rgb PixelAt(const Image& image, float x, float y) {
+  const uint8_t* p = image.pixel(static_cast<int>(x), image.height - 1 - static_cast<int>(y));
+  return {p[0], p[1], p[2]};
+}
+
+bool IsRed(Rgb c) {
+  return c.r > 120 && c.g < 40 && c.b < 40;
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Without an X display, draw through SDL's offscreen driver (EGL on Mesa).
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    WindowSettings settings;
+    settings.title = "Skyfang renderer test";
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.vsync = false;
+    window_ = Window::Open(settings, error_).release();
+    if (window_) renderer_ = Renderer::Create(error_).release();
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no display could be opened: " << error_;
+    ASSERT_NE(renderer_, nullptr) << error_;
+    ASSERT_EQ(window_->width(), kWidth);
+    ASSERT_EQ(window_->height(), kHeight);
+    frame_ = FrameDesc{};
+    Camera camera;
+    camera.position = {0, 0, 0};
+    frame_.cameras.push_back(camera);
+  }
+
+  Image Draw() {
+    renderer_->DrawFrame(frame_, kWidth, kHeight);
+    Image image = renderer_->ReadPixels(kWidth, kHeight);
+    window_->SwapBuffers();
+    return image;
+  }
+
+  MeshId Box(Color color) {
+    MeshBuilder builder;
+    builder.Box({2, 2, 2}, color);
+    return renderer_->CreateMesh(builder.data());
+  }
+
+  static Mat4 Placed(Vec3 p) { return Mat4::TRS(p, Quat::identity(), Vec3::one()); }
+
+  static inline Window* window_ = nullptr;
+  static inline Renderer* renderer_ = nullptr;
+  static inline std::string error_;
+  FrameDesc frame_;
+};
+
+TEST_F(RendererTest, SkyBehindARedBoxWhereTheProjectionPutsIt) {
+  MeshId box = Box(Color::red());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(renderer_->MeshTriangles(box), 12u);
+  // One box straight ahead, one to the right (+x) of the camera.
+  frame_.opaque.push_back({box, Placed({0, 0, 8})});
+  frame_.opaque.push_back({box, Placed({5, 0, 12})});
+  Image image = Draw();
+
+  Rect viewport{0, 0, kWidth, kHeight};
+  Vec3 ahead = WorldToScreen(frame_.cameras[0], viewport, {0, 0, 8});
+  Vec3 right = WorldToScreen(frame_.cameras[0], viewport, {5, 0, 12});
+  EXPECT_TRUE(IsRed(PixelAt(image, ahead.x, ahead.y)));
+  ASSERT_GT(right.x, kWidth * 0.5f + 40);
+  EXPECT_TRUE(IsRed(PixelAt(image, right.x, right.y)));
+  EXPECT_FALSE(IsRed(PixelAt(image, kWidth - right.x, right.y))) << "the world is not mirrored";
+
+  // Sky: blue towards the top, paler at the horizon, never black.
+  Rgb top = PixelAt(image, 5, kHeight - 2);
+  Rgb horizon = PixelAt(image, 5, kHeight / 2);
+  EXPECT_GT(top.b, top.r + 40);
+  EXPECT_GT(horizon.r, top.r);
+  EXPECT_GT(horizon.r + horizon.g + horizon.b, 300);
+  renderer_->DestroyMesh(box);
+  EXPECT_EQ(renderer_->MeshTriangles(box), 0u);
+}
+
+TEST_F(RendererTest, LightFogAndTexturesShadeTheBox) {
+  MeshId box = Box(Color::white());
+  uint8_t green[] = {0, 255, 0, 255};
+  TextureId texture = renderer_->CreateTexture(1, 1, green);
+  ASSERT_TRUE(texture);
+  frame_.opaque.push_back({box, Placed({-1.5f, 0, 6}), Color::white(), texture});
+  frame_.opaque.push_back({box, Placed({1.5f, 0, 6}), Color::white()});
+  frame_.environment.fogStart = 1;
+  frame_.environment.fogEnd = 3000;
+  Image near = Draw();
+  Rect viewport{0, 0, kWidth, kHeight};
+  Vec3 left = WorldToScreen(frame_.cameras[0], viewport, {-1.5f, 0, 6});
+  Rgb tex = PixelAt(near, left.x, left.y);
+  EXPECT_GT(tex.g, 100);
+  EXPECT_LT(tex.r, tex.g / 2) << "texture colour multiplies the vertex colour";
+
+  // The same box deep in fog takes the fog colour.
+  frame_.opaque = {{box, Mat4::TRS({0, 0, 2000}, Quat::identity(), {100, 100, 100})}};
+  frame_.environment.fogEnd = 200;
+  frame_.cameras[0].clear = ClearMode::Color;
+  frame_.cameras[0].clearColor = Color::black();
+  Image far = Draw();
+  Rgb fogged = PixelAt(far, kWidth / 2, kHeight / 2);
+  Color fog = frame_.environment.fogColor;
+  EXPECT_NEAR(fogged.r, fog.r * 255, 3);
+  EXPECT_NEAR(fogged.b, fog.b * 255, 3);
+  renderer_->DestroyTexture(texture);
+  renderer_->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, ItemsOutOfViewAreCulled) {
+  MeshId box = Box(Color::red());
+  frame_.opaque.push_back({box, Placed({0, 0, 8})});
+  frame_.opaque.push_back({box, Placed({0, 0, -8})});
+  frame_.opaque.push_back({box, Placed({500, 0, 8})});
+  Draw();
+  EXPECT_EQ(renderer_->stats().culledItems, 2);
+  EXPECT_EQ(renderer_->stats().triangles, 12u + 1u);  // the box and the sky
+  renderer_->DestroyMesh(box);
+}
+
+TEST_F(RendererTest, CamerasDrawIntoTheirViewports) {
+  Camera inset = frame_.cameras[0];
+  inset.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+  inset.clear = ClearMode::Color;
+  inset.clearColor = {0, 1, 1, 1};
+  frame_.cameras.push_back(inset);
+  Image image = Draw();
+  Rgb inside = PixelAt(image, kWidth * 0.75f, kHeight * 0.75f);
+  Rgb outside = PixelAt(image, kWidth * 0.25f, kHeight * 0.75f);
+  EXPECT_EQ(inside.r, 0);
+  EXPECT_EQ(inside.g, 255);
+  EXPECT_NE(outside.g, 255);
+}
+
+TEST_F(RendererTest, ParticlesBarsAndScreenItemsShow) {
+  frame_.cameras[0].clear = ClearMode::Color;
+  frame_.particles.push_back(
+      {{0, 0, 10}, 3.0f, Color::white(), 0, ParticleKind::Flash, BlendMode::Additive});
+  frame_.bars.push_back({{-3, 1.5f, 10}, {3, 0.6f}, 0.5f, Color::black(), Color::green()});
+  ScreenQuad quad;
+  quad.rect = {10, 10, 40, 20};
+  quad.color = Color::red();
+  frame_.screen.push_back(quad);
+  ScreenText text;
+  text.text = "HUD";
+  text.rect = {200, 10, 110, 40};
+  text.pixelSize = 32;
+  text.font = FontFace::HudBold;
+  text.color = Color::yellow();
+  frame_.screen.push_back(text);
+  Image image = Draw();
+
+  Rgb flash = PixelAt(image, kWidth / 2, kHeight / 2);
+  EXPECT_GT(flash.r + flash.g + flash.b, 600);
+  Rect viewport{0, 0, kWidth, kHeight};
+  Vec3 fillEnd = WorldToScreen(frame_.cameras[0], viewport, {-3.0f, 1.5f, 10});
+  Vec3 barLeft = WorldToScreen(frame_.cameras[0], viewport, {-4.0f, 1.5f, 10});
+  Vec3 barRight = WorldToScreen(frame_.cameras[0], viewport, {-2.0f, 1.5f, 10});
+  EXPECT_GT(PixelAt(image, (barLeft.x + fillEnd.x) / 2, fillEnd.y).g, 200) << "filled half";
+  EXPECT_LT(PixelAt(image, (barRight.x + fillEnd.x) / 2, fillEnd.y).g, 30) << "empty half";
+  EXPECT_TRUE(IsRed(PixelAt(image, 30, 20)));
+
+  int ink = 0;
+  for (int x = 200; x < 310; ++x) {
+    for (int y = 10; y < 50; ++y) {
+      Rgb c = PixelAt(image, static_cast<float>(x), static_cast<float>(y));
+      ink += c.r > 200 && c.g > 180 && c.b < 60;
+    }
+  }
+  EXPECT_GT(ink, 100) << "yellow letters";
+}
+
+TEST_F(RendererTest, ScreenshotWritesThePicture) {
+  Image image = Draw();
+  std::filesystem::path path = std::filesystem::temp_directory_path() / "sky_renderer_shot.png";
+  std::string error;
+  ASSERT_TRUE(image.WritePng(path.string(), error)) << error;
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace sky::gfx
