@@ -44,13 +44,24 @@ struct DrawItem {
   TextureId texture{};
 };
 
+// A lamp lighting lit meshes around it (a flash, a muzzle glow, a burning wreck). The renderer
+// uses the kMaxLights nearest to each camera.
+struct PointLight {
+  Vec3 position{};
+  Color color = Color::white();
+  float intensity = 1.0f;
+  float range = 30.0f;  // no light beyond this distance
+};
+inline constexpr int kMaxLights = 8;
+
 // A water grid (see MeshBuilder::WaterGrid) whose vertices the renderer moves into waves.
 struct WaterItem {
   MeshId mesh{};
   Mat4 model{};
-  Color color{0.06f, 0.22f, 0.33f, 1};
-  float waveHeight = 0.35f;  // metres from trough to mean level
-  float waveLength = 16.0f;  // metres between crests of the longest wave
+  Color color{0.05f, 0.22f, 0.36f, 1};         // deep water; alpha below 1 lets the bottom show
+  Color shallowColor{0.12f, 0.42f, 0.55f, 1};  // the lit crests of waves
+  float waveHeight = 0.35f;                    // metres from trough to mean level
+  float waveLength = 16.0f;                    // metres between crests of the longest wave
 };
 
 enum class ParticleKind { Puff, Spark, Flash };
@@ -99,6 +110,7 @@ struct ScreenText {
   Color color = Color::white();
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
+  bool shadow = false;  // a dark copy one pixel down and right, behind the text
 };
 
 using ScreenItem = std::variant<ScreenQuad, ScreenText>;
@@ -109,6 +121,7 @@ struct FrameDesc {
   float time = 0.0f;  // seconds, drives the waves
   Environment environment;
   std::vector<Camera> cameras;
+  std::vector<PointLight> lights;
   std::vector<DrawItem> opaque;
   std::vector<WaterItem> water;
   std::vector<Billboard> particles;

@@ -233,6 +233,33 @@ MeshBuilder& MeshBuilder::Wedge(Vec3 size, Color color, const Mat4& local) {
   return *this;
 }
 
+bool MeshBuilder::Shape(std::string_view shape, Vec3 size, Color color, const Mat4& placement) {
+  // Round parts keep the game's low-poly look: ten sides, 80-face spheres.
+  constexpr int kSides = 10;
+  Mat4 stretched = placement * Mat4::TRS(Vec3::zero(), Quat::identity(), size);
+  if (shape == "box") {
+    Box(size, color, placement);
+  } else if (shape == "wedge") {
+    Wedge(size, color, placement);
+  } else if (shape == "cylinder") {
+    Cylinder(0.5f, 1.0f, kSides, color, stretched);
+  } else if (shape == "cone") {
+    Cone(0.5f, 1.0f, kSides, color, stretched);
+  } else if (shape == "sphere") {
+    Sphere(0.5f, 1, color, stretched);
+  } else if (shape == "capsule") {
+    // Stretching would squash the round ends: build the true length, widen only across.
+    float radius = 0.5f * std::min(size.x, size.z);
+    if (radius <= 0.0f) return true;
+    Vec3 across{size.x / (2.0f * radius), 1.0f, size.z / (2.0f * radius)};
+    Capsule(radius, size.y, kSides, color,
+            placement * Mat4::TRS(Vec3::zero(), Quat::identity(), across));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 MeshBuilder& MeshBuilder::Terrain(const Heightmap& heights, float cellSize,
                                   const TerrainPalette& palette, Vec3 origin) {
   if (heights.columns < 2 || heights.rows < 2 ||

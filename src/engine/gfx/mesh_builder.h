@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/gfx/mesh_data.h"
@@ -51,6 +52,11 @@ class MeshBuilder {
   // Along y; height is the full length including the rounded ends.
   MeshBuilder& Capsule(float radius, float height, int segments, Color color,
                        const Mat4& local = Mat4::identity());
+  // A model part by shape name: "box", "cylinder", "cone", "sphere", "capsule" or "wedge",
+  // filling `size` (extents along x, y, z; round shapes run along y), then placed. Returns false
+  // and adds nothing for an unknown name.
+  bool Shape(std::string_view shape, Vec3 size, Color color,
+             const Mat4& placement = Mat4::identity());
   // Triangular prism spanning size: the cross-section is the right triangle with its right angle
   // at the bottom back (-y, -z) corner, so the sloped face looks forward and up. Extruded along x.
   MeshBuilder& Wedge(Vec3 size, Color color, const Mat4& local = Mat4::identity());

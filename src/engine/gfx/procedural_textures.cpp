@@ -124,6 +124,20 @@ Image MakeBuiltinTexture(BuiltinTexture kind) {
   return {};
 }
 
+std::string_view BuiltinTextureName(BuiltinTexture kind) {
+  switch (kind) {
+    case BuiltinTexture::White:
+      return "white";
+    case BuiltinTexture::LockBracket:
+      return "lock_bracket";
+    case BuiltinTexture::LockedSquare:
+      return "lock_locked";
+    case BuiltinTexture::RadarBlip:
+      return "radar_blip";
+  }
+  return {};
+}
+
 Image MakeParticleAtlas(int cell) {
   Image atlas(cell * kParticleKinds, cell);
   float half = static_cast<float>(cell) * 0.5f;

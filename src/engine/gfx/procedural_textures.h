@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/gfx/frame_desc.h"
 #include "engine/gfx/image.h"
 #include "platform/math.h"
@@ -15,6 +17,9 @@ enum class BuiltinTexture {
 };
 
 Image MakeBuiltinTexture(BuiltinTexture kind);
+// The name content refers to a builtin texture by: "white", "lock_bracket", "lock_locked",
+// "radar_blip".
+std::string_view BuiltinTextureName(BuiltinTexture kind);
 
 // The particle looks side by side in one texture (soft puff, spark, flash), so that all particles
 // of a blend mode go out in one draw call. cell is the edge of each look in pixels.

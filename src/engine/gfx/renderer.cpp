@@ -330,6 +330,7 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
     lit_->Set("uFogColor", Rgb(env.fogColor));
     lit_->Set("uFogRange", fogRange);
     lit_->Set("uCameraPosition", eye);
+    SetLights(frame.lights, camera.position);
     for (const DrawItem& item : frame.opaque) {
       const GpuMesh* mesh = FindMesh(item.mesh);
       if (!mesh || mesh->indexCount == 0) continue;
@@ -367,6 +368,7 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
       if (!visible(*mesh, model)) continue;
       water_->Set("uModel", model);
       water_->Set("uWaterColor", ToGlm(item.color));
+      water_->Set("uShallowColor", Rgb(item.shallowColor));
       water_->Set("uWaveHeight", item.waveHeight);
       water_->Set("uWaveLength", std::max(item.waveLength, 0.1f));
       glBindVertexArray(mesh->vao);
@@ -423,6 +425,27 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
   glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::SetLights(const std::vector<PointLight>& lights, Vec3 eye) {
+  nearest_.clear();
+  for (const PointLight& light : lights) {
+    if (light.range > 0.0f && light.intensity > 0.0f) nearest_.push_back(&light);
+  }
+  auto distance = [eye](const PointLight* l) { return SqrLength(l->position - eye); };
+  size_t count = std::min(nearest_.size(), static_cast<size_t>(kMaxLights));
+  std::partial_sort(
+      nearest_.begin(), nearest_.begin() + static_cast<ptrdiff_t>(count), nearest_.end(),
+      [&](const PointLight* a, const PointLight* b) { return distance(a) < distance(b); });
+  std::array<glm::vec4, kMaxLights> where{};
+  std::array<glm::vec3, kMaxLights> colour{};
+  for (size_t i = 0; i < count; ++i) {
+    where[i] = glm::vec4(ToGlm(nearest_[i]->position), nearest_[i]->range);
+    colour[i] = Rgb(nearest_[i]->color) * nearest_[i]->intensity;
+  }
+  lit_->Set("uLightCount", static_cast<int>(count));
+  lit_->Set("uLightPositionRange", where);
+  lit_->Set("uLightColor", colour);
+}
+
 void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
   if (frame.screen.empty()) return;
   batch_.Clear();
@@ -436,9 +459,16 @@ void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
           } else {
             const FontAtlas* atlas = fonts_.Atlas(v.font, v.pixelSize);
             if (!atlas || v.text.empty()) return;
+            TextureId texture = FontTexture(*atlas);
+            if (v.shadow) {
+              Rect below{v.rect.x + 1, v.rect.y - 1, v.rect.width, v.rect.height};
+              glyphs_.clear();
+              atlas->Layout(v.text, below, v.hAlign, v.vAlign, glyphs_);
+              batch_.AddGlyphs(glyphs_, {0, 0, 0, v.color.a * 0.7f}, texture);
+            }
             glyphs_.clear();
             atlas->Layout(v.text, v.rect, v.hAlign, v.vAlign, glyphs_);
-            batch_.AddGlyphs(glyphs_, v.color, FontTexture(*atlas));
+            batch_.AddGlyphs(glyphs_, v.color, texture);
           }
         },
         item);

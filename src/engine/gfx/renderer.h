@@ -89,6 +89,8 @@ class Renderer {
   TextureId FontTexture(const FontAtlas& atlas);
   void DrawCamera(const FrameDesc& frame, const Camera& camera, int width, int height);
   void DrawScreen(const FrameDesc& frame, int width, int height);
+  // Hands the lit program the lights nearest to the eye.
+  void SetLights(const std::vector<PointLight>& lights, Vec3 eye);
   // Uploads the sprite batch and draws its runs; fogMode as in the sprite shader.
   void DrawSprites(bool world);
 
@@ -104,6 +106,7 @@ class Renderer {
   std::unordered_map<const FontAtlas*, TextureId> fontTextures_;
   SpriteBatch batch_;
   std::vector<const Billboard*> sorted_;
+  std::vector<const PointLight*> nearest_;
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;
 };

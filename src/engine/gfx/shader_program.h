@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -27,6 +29,14 @@ class ShaderProgram {
   void Set(const char* name, glm::vec4 value);
   void Set(const char* name, const glm::mat3& value);
   void Set(const char* name, const glm::mat4& value);
+  template <size_t N>
+  void Set(const char* name, const std::array<glm::vec3, N>& values) {
+    glUniform3fv(Location(name), static_cast<GLsizei>(N), &values[0][0]);
+  }
+  template <size_t N>
+  void Set(const char* name, const std::array<glm::vec4, N>& values) {
+    glUniform4fv(Location(name), static_cast<GLsizei>(N), &values[0][0]);
+  }
 
  private:
   explicit ShaderProgram(GLuint program) : program_(program) {}

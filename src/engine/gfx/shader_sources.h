@@ -47,13 +47,22 @@ uniform sampler2D uTexture;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[8];  // xyz position, w range
+uniform vec3 uLightColor[8];          // colour times intensity
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec4 base = vColor * uTint * texture(uTexture, vUv);
   // Faces turned up catch more of the sky's light than those facing down.
-  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vec3 lit = base.rgb * (ambient + uSunColor * max(dot(n, uToSun), 0.0));
+  vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(dot(n, uToSun), 0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight = uLightPositionRange[i].xyz - vWorld;
+    float d = length(toLight);
+    float fade = clamp(1.0 - d / uLightPositionRange[i].w, 0.0, 1.0);
+    light += uLightColor[i] * (fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0));
+  }
+  vec3 lit = base.rgb * light;
   fragColor = vec4(mix(lit, uFogColor, FogAmount(vWorld)), base.a);
 }
 )";
@@ -66,6 +75,7 @@ uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveLength;
 out vec3 vWorld;
+out float vCrest;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   float k = 6.2831853 / uWaveLength;
@@ -75,13 +85,16 @@ void main() {
           + 0.2 * sin(dot(p, vec2(0.71, -0.7)) * k * 2.9 + uTime * 2.3);
   world.y += h * uWaveHeight;
   vWorld = world.xyz;
+  vCrest = clamp(h * 0.5 + 0.5, 0.0, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kWaterFragment = "#version 330 core\n" SKY_FOG_GLSL R"(
 in vec3 vWorld;
+in float vCrest;
 uniform vec4 uWaterColor;
+uniform vec3 uShallowColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -94,11 +107,12 @@ void main() {
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float facing = max(dot(n, toEye), 0.0);
   float fresnel = pow(1.0 - facing, 4.0);
-  vec3 colour = uWaterColor.rgb * (uAmbient + uSunColor * (0.35 + 0.65 * max(dot(n, uToSun), 0.0)));
+  vec3 body = mix(uWaterColor.rgb, uShallowColor, vCrest * vCrest * 0.7);
+  vec3 colour = body * (uAmbient + uSunColor * (0.35 + 0.65 * max(dot(n, uToSun), 0.0)));
   colour = mix(colour, uSkyColor, fresnel * 0.55);
   float glint = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 180.0);
   colour += uSunColor * glint * 1.6;
-  float alpha = mix(uWaterColor.a * 0.82, 1.0, fresnel);
+  float alpha = mix(uWaterColor.a, 1.0, fresnel);
   fragColor = vec4(mix(colour, uFogColor, FogAmount(vWorld)), alpha);
 }
 )";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -88,6 +90,39 @@ TEST(MeshBuilderTest, PrimitivesFillTheirSize) {
   MeshBuilder sphere;
   sphere.Sphere(2.5f, 1, Color::white());
   for (const Vertex& v : sphere.data().vertices) EXPECT_NEAR(Length(v.position), 2.5f, 1e-4f);
+}
+
+TEST(MeshBuilderTest, NamedShapesFillTheirSize) {
+  const Vec3 size{2, 3, 1};
+  const Mat4 placement = Mat4::TRS({10, 0, 0}, Quat::identity(), Vec3::one());
+  for (const char* shape : {"box", "cylinder", "cone", "sphere", "capsule", "wedge"}) {
+    MeshBuilder builder;
+    ASSERT_TRUE(builder.Shape(shape, size, Color::white(), placement)) << shape;
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi = -lo;
+    for (const Vertex& v : builder.data().vertices) {
+      lo = Min(lo, v.position);
+      hi = Max(hi, v.position);
+    }
+    // Ten-sided round shapes reach the full width on some axis, and nearly on the other.
+    EXPECT_NEAR(hi.y - lo.y, size.y, 1e-4f) << shape;
+    EXPECT_NEAR(hi.x - lo.x, size.x, 0.11f) << shape;
+    EXPECT_NEAR(hi.z - lo.z, size.z, 0.06f) << shape;
+    EXPECT_NEAR((lo.x + hi.x) / 2, 10.0f, 0.06f) << shape;
+  }
+  // A long capsule keeps round ends instead of being stretched into an egg: where each end
+  // starts, one radius from the tip, it is still the full width (an egg would be a third
+  // narrower there).
+  MeshBuilder capsule;
+  capsule.Shape("capsule", {1, 4, 1}, Color::white());
+  float widest = 0;
+  for (const Vertex& v : capsule.data().vertices) {
+    if (std::fabs(std::fabs(v.position.y) - 1.5f) < 1e-3f) widest = std::max(widest, v.position.x);
+  }
+  EXPECT_NEAR(widest, 0.5f, 1e-4f);
+
+  MeshBuilder unknown;
+  EXPECT_FALSE(unknown.Shape("teapot", size, Color::white()));
+  EXPECT_EQ(unknown.triangleCount(), 0u);
 }
 
 TEST(MeshBuilderTest, PrimitivesAppendIntoOneMeshWithTheirColours) {

@@ -138,6 +138,23 @@ TEST_F(RendererTest, LightFogAndTexturesShadeTheBox) {
   renderer_->DestroyMesh(box);
 }
 
+TEST_F(RendererTest, PointLightsLightFacesInTheirRange) {
+  MeshId box = Box(Color::white());
+  frame_.cameras[0].clear = ClearMode::Color;
+  frame_.environment.sunColor = Color::black();
+  frame_.environment.ambientColor = Color::black();
+  frame_.opaque.push_back({box, Placed({0, 0, 8})});
+  Rgb dark = PixelAt(Draw(), kWidth / 2, kHeight / 2);
+  EXPECT_LT(dark.r + dark.g + dark.b, 10);
+
+  frame_.lights.push_back({{0, 0, 5}, Color::red(), 2.0f, 20.0f});    // in front of the face
+  frame_.lights.push_back({{0, 0, 60}, Color::blue(), 2.0f, 20.0f});  // out of range behind
+  Rgb lit = PixelAt(Draw(), kWidth / 2, kHeight / 2);
+  EXPECT_GT(lit.r, 150);
+  EXPECT_LT(lit.b, 10);
+  renderer_->DestroyMesh(box);
+}
+
 TEST_F(RendererTest, ItemsOutOfViewAreCulled) {
   MeshId box = Box(Color::red());
   frame_.opaque.push_back({box, Placed({0, 0, 8})});
