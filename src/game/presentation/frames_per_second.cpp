@@ -1,0 +1,41 @@
+#include "game/presentation/frames_per_second.h"
+
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
+
+namespace sky {
+
+void FramesPerSecond::Start() {
+  Device::SetTargetFrameRate(60);
+}
+
+void FramesPerSecond::Update() {
+  if (Input::GetKeyDown(kToggleKey)) shown = !shown;
+  seconds += Time::deltaTime();
+  frames += 1;
+  if (seconds < updateInterval) return;
+  const float fps = frames / seconds;
+  text = FormatFixed(fps, 2) + " FPS";
+  style_label.textColor = fps < 10 ? Color::red() : fps < 30 ? Color::yellow() : Color::green();
+  seconds = 0;
+  frames = 0;
+}
+
+void FramesPerSecond::OnGUI() {
+  if (!shown) return;
+  GUI::Label(pos_shadow, text, style_shadow);
+  GUI::Label(pos_label, text, style_label);
+}
+
+void FramesPerSecond::Describe(TypeInfo<FramesPerSecond>& t) {
+  t.Field("updateInterval", &FramesPerSecond::updateInterval)
+      .Field("seconds", &FramesPerSecond::seconds)
+      .Field("frames", &FramesPerSecond::frames)
+      .Field("text", &FramesPerSecond::text)
+      .Field("pos_label", &FramesPerSecond::pos_label)
+      .Field("pos_shadow", &FramesPerSecond::pos_shadow)
+      .Field("shown", &FramesPerSecond::shown);
+}
+
+}  // namespace sky
