@@ -489,6 +489,11 @@ void PhysicsWorld::ApplyMotionFlags(BodyRecord& body) {
       rb.setDeactivationTime(0.0f);
       break;
   }
+  ApplyGravity(body);
+}
+
+void PhysicsWorld::ApplyGravity(BodyRecord& body) {
+  btRigidBody& rb = *body.rigid;
   bool falls = body.motion == Motion::Dynamic && body.useGravity;
   rb.setFlags(falls ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                     : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -746,12 +751,8 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
   BodyRecord* body = Find(id);
   if (!body || body->useGravity == useGravity) return;
   body->useGravity = useGravity;
-  btRigidBody& rb = *body->rigid;
-  bool falls = body->motion == Motion::Dynamic && useGravity;
-  rb.setFlags(falls ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
-                    : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  rb.setGravity(falls ? ToBt(gravity_) : btVector3(0, 0, 0));
-  if (body->motion == Motion::Dynamic) rb.activate(true);
+  ApplyGravity(*body);
+  if (body->motion == Motion::Dynamic) body->rigid->activate(true);
 }
 
 void PhysicsWorld::SetConstraints(BodyId id, const Constraints& constraints) {

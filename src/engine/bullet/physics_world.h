@@ -205,12 +205,12 @@ class PhysicsWorld {
 
   // Events and queries.
   int ShapeOf(const btCollisionObject* object, int childIndex) const;
-  bool QueryAccepts(int shape, uint32_t layerMask, bool hitTriggers) const;
   void CollectPairs();
   ContactEvent MakeContactEvent(int manifold) const;
   TriggerEvent MakeTriggerEvent(TriggerEvent::Kind kind, uint64_t key) const;
   void ForgetPairs(uint32_t shape);
   void ApplyMotionFlags(BodyRecord& body);
+  void ApplyGravity(BodyRecord& body);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -172,6 +172,26 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovedBySetPosePushesDynamicBody) {
   EXPECT_EQ(ContactsBetween(2, 3), 1u);
 }
 
+TEST_F(PhysicsWorldTest, SwitchingKinematicStopsAndRestartsSimulation) {
+  AddGround(1);
+  BodyDesc d = Body({0, 3, 0}, {Box({0.5f, 0.5f, 0.5f}, 2)});
+  d.kinematic = true;
+  BodyId box = world.CreateBody(d);
+  Run(20);
+  EXPECT_EQ(world.GetPose(box).position.y, 3.0f);
+
+  world.SetKinematic(box, false);
+  EXPECT_FALSE(world.IsKinematic(box));
+  Run(100);
+  EXPECT_NEAR(world.GetPose(box).position.y, 0.5f, 0.05f);  // fell and landed
+  EXPECT_EQ(ContactsBetween(1, 2), 1u);
+
+  world.SetKinematic(box, true);
+  world.SetPose(box, {0, 3, 0}, Quat::identity());
+  Run(20);
+  EXPECT_EQ(world.GetPose(box).position.y, 3.0f);
+}
+
 TEST_F(PhysicsWorldTest, FrozenRotationStaysWhileFreeRotationTurns) {
   for (bool frozen : {true, false}) {
     PhysicsWorld w;
