@@ -147,12 +147,7 @@ std::uint32_t AudioDevice::IndexOf(const Source& source) const {
 }
 
 void AudioDevice::KillSource(std::uint32_t index) {
-  for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
-    if (voices_[v].source == index) {
-      backend_->Stop(v);
-      voices_[v].source = kNoSource;
-    }
-  }
+  StopVoicesOf(index);
   Source& source = sources_[index];
   if (source.waiting) --waiting_;
   source.alive = false;
@@ -219,11 +214,23 @@ int AudioDevice::AcquireVoice(float loudness, bool mayTake) {
   return quietest;
 }
 
+void AudioDevice::StopVoicesOf(std::uint32_t index) {
+  Source& source = sources_[index];
+  for (int v = 0; source.voices > 0 && v < static_cast<int>(voices_.size()); ++v) {
+    if (voices_[v].source != index) continue;
+    backend_->Stop(v);
+    voices_[v].source = kNoSource;
+    --source.voices;
+  }
+  source.mainVoice = -1;
+}
+
 void AudioDevice::ReleaseVoice(int v, bool taken) {
   Voice& voice = voices_[v];
   Source& owner = sources_[voice.source];
   const std::uint32_t ownerIndex = voice.source;
   voice.source = kNoSource;
+  --owner.voices;
   if (taken) backend_->Stop(v);
   if (!voice.main) return;
   owner.mainVoice = -1;
@@ -247,6 +254,7 @@ bool AudioDevice::StartVoice(std::uint32_t sourceIndex, ClipId clip, bool main, 
   voice.scale = scale;
   voice.started = ++startCounter_;
   voice.sent = params;
+  ++sources_[sourceIndex].voices;
   if (main) sources_[sourceIndex].mainVoice = v;
   backend_->Start(v, static_cast<int>(static_cast<std::uint32_t>(clip) - 1), params);
   return true;
@@ -258,7 +266,7 @@ void AudioDevice::Play(SourceId id) {
   const std::uint32_t index = IndexOf(*source);
   if (source->paused) {
     source->paused = false;
-    for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
+    for (int v = 0; source->voices > 0 && v < static_cast<int>(voices_.size()); ++v) {
       if (voices_[v].source == index && voices_[v].paused) {
         voices_[v].paused = false;
         backend_->Resume(v);
@@ -287,7 +295,7 @@ void AudioDevice::Pause(SourceId id) {
   Source* source = Find(id);
   if (!source || source->paused) return;
   const std::uint32_t index = IndexOf(*source);
-  for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
+  for (int v = 0; source->voices > 0 && v < static_cast<int>(voices_.size()); ++v) {
     Voice& voice = voices_[v];
     if (voice.source != index || backend_->Finished(v)) continue;
     voice.paused = true;
@@ -300,14 +308,7 @@ void AudioDevice::Pause(SourceId id) {
 void AudioDevice::Stop(SourceId id) {
   Source* source = Find(id);
   if (!source) return;
-  const std::uint32_t index = IndexOf(*source);
-  for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
-    if (voices_[v].source == index) {
-      backend_->Stop(v);
-      voices_[v].source = kNoSource;
-    }
-  }
-  source->mainVoice = -1;
+  StopVoicesOf(IndexOf(*source));
   source->paused = false;
   if (source->waiting) {
     source->waiting = false;
@@ -326,7 +327,7 @@ bool AudioDevice::IsPlaying(SourceId id) const {
   if (!source || source->paused) return false;
   if (source->waiting) return true;
   const std::uint32_t index = IndexOf(*source);
-  for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
+  for (int v = 0; source->voices > 0 && v < static_cast<int>(voices_.size()); ++v) {
     if (voices_[v].source == index && !backend_->Finished(v)) return true;
   }
   return false;

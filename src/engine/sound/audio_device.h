@@ -146,6 +146,7 @@ class AudioDevice {
     float rolloff = 1;
     Group group = Group::Effects;
     int mainVoice = -1;  // the voice playing `clip`
+    int voices = 0;      // voices it holds, one-shots included
   };
 
   struct Voice {
@@ -170,6 +171,7 @@ class AudioDevice {
   bool StartVoice(std::uint32_t sourceIndex, ClipId clip, bool main, float scale, bool mayTake);
   // Frees a voice; `taken` when another sound takes it over.
   void ReleaseVoice(int voice, bool taken);
+  void StopVoicesOf(std::uint32_t sourceIndex);
   void KillSource(std::uint32_t index);
 
   std::unique_ptr<AudioBackend> backend_;
