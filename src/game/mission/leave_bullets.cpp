@@ -1,0 +1,49 @@
+#include "game/mission/leave_bullets.h"
+
+#include <string>
+
+#include "game/state/global_game_state.h"
+
+namespace sky {
+namespace {
+
+void Show(const Ref<Text>& label, int pool) {
+  if (label) label->text = std::to_string(pool);
+}
+
+}  // namespace
+
+void LeaveBullets::Start() {
+  SetAllBulletCount();
+}
+
+void LeaveBullets::SetBulletCount(int current, int /*count*/) {
+  switch (current) {
+    case 1:
+      Show(bulletText, GlobalGameState::c_bulletCount);
+      break;
+    case 2:
+      Show(missileText, GlobalGameState::c_missileCount);
+      break;
+    case 3:
+      Show(guideMissileText, GlobalGameState::c_guideMissileCount);
+      break;
+    default:
+      break;
+  }
+}
+
+void LeaveBullets::SetAllBulletCount() {
+  SetBulletCount(1, GlobalGameState::c_bulletCount);
+  SetBulletCount(2, GlobalGameState::c_missileCount);
+  SetBulletCount(3, GlobalGameState::c_guideMissileCount);
+}
+
+void LeaveBullets::Describe(TypeInfo<LeaveBullets>& t) {
+  t.Field("bulletText", &LeaveBullets::bulletText)
+      .Field("missileText", &LeaveBullets::missileText)
+      .Field("guideMissileText", &LeaveBullets::guideMissileText)
+      .Method("SetAllBulletCount", &LeaveBullets::SetAllBulletCount);
+}
+
+}  // namespace sky

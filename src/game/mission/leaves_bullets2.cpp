@@ -1,0 +1,44 @@
+#include "game/mission/leaves_bullets2.h"
+
+#include <string>
+
+#include "game/state/global_game_state.h"
+
+namespace sky {
+namespace {
+
+void Show(const Ref<Text>& label, int pool) {
+  if (label) label->text = std::to_string(pool);
+}
+
+}  // namespace
+
+void LeavesBullets2::Start() {
+  SetBulletCount(1, GlobalGameState::c_bulletCount);
+  SetBulletCount(2, GlobalGameState::c_missileCount);
+  SetBulletCount(3, GlobalGameState::c_guideMissileCount);
+}
+
+void LeavesBullets2::SetBulletCount(int current, int /*count*/) {
+  switch (current) {
+    case 1:
+      Show(bulletText, GlobalGameState::c_bulletCount);
+      break;
+    case 2:
+      Show(MediummissileText, GlobalGameState::c_missileCount);
+      break;
+    case 3:
+      Show(MediumguideMissileText, GlobalGameState::c_guideMissileCount);
+      break;
+    default:
+      break;
+  }
+}
+
+void LeavesBullets2::Describe(TypeInfo<LeavesBullets2>& t) {
+  t.Field("bulletText", &LeavesBullets2::bulletText)
+      .Field("MediummissileText", &LeavesBullets2::MediummissileText)
+      .Field("MediumguideMissileText", &LeavesBullets2::MediumguideMissileText);
+}
+
+}  // namespace sky
