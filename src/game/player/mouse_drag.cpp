@@ -1,0 +1,13 @@
+#include "game/player/mouse_drag.h"
+
+namespace sky {
+
+void mouseDrag::OnDragMouseUI() {
+  if (camRt) camRt->Rotate();
+}
+
+void mouseDrag::Describe(TypeInfo<mouseDrag>& t) {
+  t.Field("camRt", &mouseDrag::camRt).Method("OnDragMouseUI", &mouseDrag::OnDragMouseUI);
+}
+
+}  // namespace sky
