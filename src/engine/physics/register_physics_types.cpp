@@ -1,0 +1,16 @@
+#include "engine/physics/register_physics_types.h"
+
+#include "platform/physics.h"
+
+namespace sky {
+
+void RegisterPhysicsTypes() {
+  TypeOf<Rigidbody>();
+  TypeOf<Collider>();
+  TypeOf<BoxCollider>();
+  TypeOf<SphereCollider>();
+  TypeOf<CapsuleCollider>();
+  TypeOf<TerrainCollider>();
+}
+
+}  // namespace sky

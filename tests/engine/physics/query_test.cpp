@@ -1,0 +1,124 @@
+#include <algorithm>
+
+#include "physics_fixture.h"
+#include "platform/log.h"
+
+namespace sky::test {
+namespace {
+
+constexpr int kNear = 0, kGate = 1, kFar = 8, kCraft = 9;
+
+// Along +z from the origin: a wall on layer 0 at z = 5, a trigger on layer 1 at z = 7, a wall on
+// layer 8 at z = 10, and a kinematic drone whose hull (a child object on layer 9) floats at z = 15.
+class QueryTest : public TestWorld {
+ protected:
+  QueryTest() {
+    StaticBox("Near", {0, 0, 5}, {4, 4, 1})->SetLayer(kNear);
+    SceneObject* gate = StaticBox("Gate", {0, 0, 7}, {4, 4, 1});
+    gate->GetComponent<BoxCollider>()->isTrigger = true;
+    gate->SetLayer(kGate);
+    StaticBox("Far", {0, 0, 10}, {4, 4, 1})->SetLayer(kFar);
+    SceneObject* drone = Make("Drone", {0, 0, 15});
+    drone->AddComponent<Rigidbody>()->isKinematic = true;
+    SceneObject* hull = Make("Hull", {0, 0, 15});
+    hull->transform().SetParent(drone);
+    hull->SetLayer(kCraft);
+    hull->AddComponent<BoxCollider>();
+  }
+  static int Bit(int layer) { return 1 << layer; }
+};
+
+TEST_F(QueryTest, RaycastHonoursLayerMaskAndTriggers) {
+  struct Case {
+    int mask;
+    bool triggers;
+    const char* expected;  // nullptr: nothing hit
+    float distance;
+  };
+  const Case cases[] = {
+      {Physics::kAllLayers, true, "Near", 4.5f},
+      {~Bit(kNear), true, "Gate", 6.5f},
+      {~Bit(kNear), false, "Far", 9.5f},
+      {Bit(kCraft), true, "Hull", 14.5f},
+      {Bit(kFar) | Bit(kCraft), true, "Far", 9.5f},
+      {Bit(20), true, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, c.mask, c.triggers);
+    ASSERT_EQ(found, c.expected != nullptr) << c.mask;
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->name(), c.expected) << c.mask;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.mask;
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f) << c.mask;
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4f) << c.mask;
+  }
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, nullptr, 4));  // stops short
+}
+
+TEST_F(QueryTest, HitsOnABodysChildNameTheColliderAndTheBody) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, Bit(kCraft)));
+  EXPECT_EQ(hit.collider->name(), "Hull");
+  EXPECT_EQ(hit.gameObject->name(), "Drone");
+  ASSERT_NE(hit.rigidbody, nullptr);
+  EXPECT_EQ(&hit.rigidbody->gameObject(), hit.gameObject);
+  EXPECT_EQ(hit.collider->attachedRigidbody(), hit.rigidbody);
+}
+
+TEST_F(QueryTest, RaycastAllLinecastAndOverlapSphereHonourLayerMask) {
+  auto names = [](const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits) out.push_back(h.collider->name());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})),
+            (std::vector<std::string>{"Near", "Gate", "Far", "Hull"}));
+  EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, ~Bit(kNear), false)),
+            (std::vector<std::string>{"Far", "Hull"}));
+
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 8}, &hit, Bit(kFar)));
+  ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 11}, &hit, Bit(kFar)));
+  EXPECT_EQ(hit.collider->name(), "Far");
+
+  auto overlapping = [](int mask) {
+    std::vector<std::string> out;
+    for (Collider* c : Physics::OverlapSphere({0, 0, 8.5f}, 2, mask)) out.push_back(c->name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(overlapping(Physics::kAllLayers), (std::vector<std::string>{"Far", "Gate"}));
+  EXPECT_EQ(overlapping(Bit(kFar)), std::vector<std::string>{"Far"});
+  EXPECT_TRUE(overlapping(Bit(kNear) | Bit(kCraft)).empty());
+}
+
+TEST_F(QueryTest, IgnoredPairsAndSeparatedLayersPassThrough) {
+  SceneObject* ball = Ball("Ball", {30, 3, 0});
+  SceneObject* floor = StaticBox("Floor", {30, 0, 0}, {4, 1, 4});
+  Physics::IgnoreCollision(*ball->GetComponent<Collider>(), *floor->GetComponent<Collider>());
+  SceneObject* ball2 = Ball("Ball2", {40, 3, 0});
+  ball2->SetLayer(kCraft);
+  StaticBox("Floor2", {40, 0, 0}, {4, 1, 4})->SetLayer(kFar);
+  Physics::SetLayersCollide(kCraft, kFar, false);
+  RunFrames(60);
+  EXPECT_LT(ball->transform().position().y, 0.0f);
+  EXPECT_LT(ball2->transform().position().y, 0.0f);
+  EXPECT_TRUE(Rec(floor).hits.empty());
+}
+
+TEST(PhysicsWithoutSystem, QueriesHitNothingAndSaySo) {
+  Runtime runtime;
+  std::vector<std::string> lines;
+  LogSink previous = SetLogSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  SceneObject* wall = CreateObject("Wall");
+  wall->AddComponent<BoxCollider>();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit));
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 2).empty());
+  SetLogSink(previous);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sky::test
