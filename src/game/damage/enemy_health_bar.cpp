@@ -21,7 +21,9 @@ void enemyHealthBar::InitHealth(float maxVal) {
   maxHealth = maxVal;
 }
 
-void enemyHealthBar::RecvHealthVal(float hVal) { health = Mathf::Max(0.0f, hVal); }
+void enemyHealthBar::RecvHealthVal(float hVal) {
+  health = Mathf::Max(0.0f, hVal);
+}
 
 void enemyHealthBar::LateUpdate() {
   if (auto* bar = GetComponent<WorldBar>())

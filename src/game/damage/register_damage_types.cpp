@@ -1,9 +1,15 @@
 #include "game/damage/register_damage_types.h"
 
+#include "game/damage/damage_manager.h"
 #include "game/damage/enemy_health_bar.h"
+#include "game/damage/wwenemydead.h"
 
 namespace sky {
 
-void RegisterDamageTypes() { TypeOf<enemyHealthBar>(); }
+void RegisterDamageTypes() {
+  TypeOf<enemyHealthBar>();
+  TypeOf<wwenemydead>();
+  TypeOf<DamageManager>();
+}
 
 }  // namespace sky

@@ -1,0 +1,153 @@
+#include "game/player/damage.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game/damage/damage_manager.h"
+#include "game/player/damage_control.h"
+#include "platform/physics.h"
+#include "platform/runtime.h"
+
+namespace sky {
+namespace {
+
+constexpr float kMaxLifetime = 5;
+constexpr float kUpwardsModifier = 3;
+
+bool IsAircraft(std::string_view name) {
+  static constexpr std::array<std::string_view, 5> kNames{"f16a", "HelicopterEnemy", "Drone",
+                                                          "f16a_off", "f16a_carrier"};
+  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+void Relay(SceneObject* unit, int amount) {
+  if (!unit) return;
+  if (auto* relay = unit->GetComponent<DamageControl>()) relay->ApplyDamage(amount);
+}
+
+SceneObject* ParentOf(const Component& c) {
+  return c.transform().parent();
+}
+
+}  // namespace
+
+void Damage::Describe(TypeInfo<Damage>& t) {
+  t.Base<DamageBase>()
+      .Field("Explosive", &Damage::Explosive)
+      .Field("ExplosionRadius", &Damage::ExplosionRadius)
+      .Field("ExplosionForce", &Damage::ExplosionForce)
+      .Field("HitedActive", &Damage::HitedActive)
+      .Field("TimeActive", &Damage::TimeActive)
+      .Field("RandomTimeActive", &Damage::RandomTimeActive)
+      .Field("timetemp", &Damage::timetemp)
+      .Method("Active", &Damage::Active)
+      .Method("ActiveE", &Damage::ActiveE)
+      .Method("WaterActive", &Damage::WaterActive)
+      .Method("ExplosionDamage", &Damage::ExplosionDamage);
+}
+
+void Damage::Start() {
+  timetemp = static_cast<float>(Time::time());
+  if (RandomTimeActive) TimeActive = Rng().Range(TimeActive * 0.5f, TimeActive);
+  if (Owner) {
+    Collider* mine = GetComponent<Collider>();
+    Collider* owners = Owner->GetComponent<Collider>();
+    if (mine && owners) Physics::IgnoreCollision(*mine, *owners);
+  }
+  // Of several scheduled removals the earliest wins, so scheduling it once on the first frame
+  // gives the same limit as asking again every frame.
+  Destroy(&gameObject(), kMaxLifetime);
+}
+
+void Damage::Update() {
+  if (TimeActive > 0 && Time::time() >= timetemp + TimeActive) ActiveE();
+}
+
+void Damage::OnCollisionEnter(const Collision& collision) {
+  SceneObject* other = collision.gameObject;
+  if (!other) return;
+  const std::string& otherTag = other->tag();
+  if (HitedActive) {
+    if (otherTag == "water") {
+      WaterActive();
+    } else if (otherTag != "Particle" && otherTag != tag()) {
+      const bool player = otherTag == "Player";
+      if (!Explosive && !player) NormalDamage(collision);
+      if (player)
+        ActiveE();
+      else
+        Active();
+    }
+  }
+  // The removal waits for the end of the frame, so these still run after a burst above: an
+  // explosive shell striking the ground bursts twice.
+  if (otherTag == "Terrain") WaterActive();
+  if (otherTag == "bullet") WaterActive();
+}
+
+void Damage::Burst(const Template& effect, bool explode) {
+  if (effect) {
+    if (SceneObject* shown = Instantiate(effect, transform().position(), transform().rotation()))
+      sky::Destroy(shown, LifeTimeEffect);
+  }
+  if (explode) ExplosionDamage();
+  sky::Destroy(&gameObject());
+}
+
+void Damage::Active() {
+  Burst(Effect, Explosive);
+}
+
+void Damage::ActiveE() {
+  Burst(Effect, false);
+}
+
+void Damage::WaterActive() {
+  Burst(waterEffecet, Explosive);
+}
+
+void Damage::NormalDamage(const Collision& collision) {
+  if (!collision.collider) return;
+  const std::string& name = collision.collider->name();
+  if (name == "Destroyer" || name == "PatrolBoat") {
+    Relay(ParentOf(*collision.collider), DamageBase::Damage);
+  } else if (IsAircraft(name)) {
+    if (collision.gameObject)
+      if (auto* unit = collision.gameObject->GetComponent<DamageManager>())
+        unit->ApplyDamage(DamageBase::Damage, &gameObject());
+  } else {
+    Relay(collision.gameObject, DamageBase::Damage);
+  }
+}
+
+void Damage::ExplosionDamage() {
+  const Vec3 centre = transform().position();
+  std::vector<Ref<Collider>> inside;
+  for (Collider* c : Physics::OverlapSphere(centre, ExplosionRadius)) inside.emplace_back(c);
+  auto push = [&](SceneObject* unit) {
+    if (!unit) return;
+    if (auto* body = unit->GetComponent<Rigidbody>(); body && !body->isKinematic)
+      body->AddExplosionForce(ExplosionForce, centre, ExplosionRadius, kUpwardsModifier);
+  };
+  for (const Ref<Collider>& entry : inside) {
+    Collider* c = entry.get();
+    if (!c) continue;
+    const std::string& name = c->name();
+    if (name == "Destroyer" || name == "PatrolBoat" || name == "house") {
+      Relay(ParentOf(*c), DamageBase::Damage);
+      push(ParentOf(*c));
+    } else if (IsAircraft(name)) {
+      if (auto* unit = c->GetComponent<DamageManager>())
+        unit->ApplyDamage(DamageBase::Damage, &gameObject());
+    } else if (name == "Cube") {
+      Relay(ParentOf(*c), Damage1);
+      push(ParentOf(*c));
+    } else {
+      Relay(&c->gameObject(), DamageBase::Damage);
+      push(&c->gameObject());
+    }
+  }
+}
+
+}  // namespace sky
