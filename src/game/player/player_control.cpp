@@ -1,5 +1,6 @@
 #include "game/player/player_control.h"
 
+#include "game/state/global_game_state.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 
@@ -85,6 +86,22 @@ void PlayerControl::Thrust() {
   rigidbody1->AddRelativeForce(Vec3::right() * (VMove * kThrust * kSideThrust * dt));
 }
 
+void PlayerControl::OnCollisionEnter(const Collision& collision) {
+  using State = GlobalGameState;
+  if (const SceneObject* other = collision.gameObject) {
+    const std::string& name = other->name();
+    if (name == "bullet_enemy(Clone)" || name == "bullet_enemy air(Clone)") {
+      State::myhealth -= State::BULLETPOWER;
+      if (hittedGUI) hittedGUI->HittedBullet();
+    } else if (name == "bullet_rocket enemy(Clone)") {
+      State::myhealth -= State::MISSILEPOWER;
+      if (hittedGUI) hittedGUI->HittedMissile();
+    }
+  }
+  if (HealthBar) HealthBar->SetFillAmount(hVal * State::myhealth / State::maxHealth);
+  if (State::myhealth <= 0) gameObject().SetActive(false);
+}
+
 void PlayerControl::SetTriggerState(bool isPressed, bool isForward) {
   if (!isPressed || !rigidbody1) return;
   float force = HMove * forwardForce * Time::deltaTime();
@@ -121,6 +138,7 @@ void PlayerControl::Describe(TypeInfo<PlayerControl>& t) {
       .Field("bulletTriggerState", &PlayerControl::bulletTriggerState)
       .Field("guidemissileTriggerState", &PlayerControl::guidemissileTriggerState)
       .Field("hVal", &PlayerControl::hVal)
+      .Field("hittedGUI", &PlayerControl::hittedGUI)
       .Field("HealthBar", &PlayerControl::HealthBar)
       .Field("myTransform", &PlayerControl::myTransform)
       .Field("rigidbody1", &PlayerControl::rigidbody1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/player/hitted_gui.h"
 #include "game/player/weapon_launcher.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -34,7 +35,8 @@ class PlayerControl : public Behaviour {
   bool missileTriggerState = false;
   bool bulletTriggerState = false;
   bool guidemissileTriggerState = false;
-  float hVal = 0;  // the health bar's fill at full health
+  float hVal = 0;            // the health bar's fill at full health
+  Ref<HittedGUI> hittedGUI;  // the hit flash
   Ref<Image> HealthBar;
   Ref<SceneObject> myTransform;
   Ref<Rigidbody> rigidbody1;
@@ -42,6 +44,9 @@ class PlayerControl : public Behaviour {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  // Enemy bullets and rockets cost health by their names; every contact redraws the health bar,
+  // and the gunship switches itself off when no health is left.
+  void OnCollisionEnter(const Collision& collision) override;
 
   // The fire buttons: press sets a trigger, release clears it.
   void MissileShoot() { missileTriggerState = true; }

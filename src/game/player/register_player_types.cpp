@@ -2,7 +2,16 @@
 
 #include "game/player/camera_smooth_follow.h"
 #include "game/player/camra_rotate.h"
+#include "game/player/damage.h"
+#include "game/player/damage_base.h"
+#include "game/player/damage_control.h"
+#include "game/player/dead_time.h"
+#include "game/player/explosion.h"
+#include "game/player/explosion_object.h"
+#include "game/player/flash_light.h"
 #include "game/player/heli_input_controller.h"
+#include "game/player/hitted_gui.h"
+#include "game/player/manage_health.h"
 #include "game/player/missile_mover.h"
 #include "game/player/mouse_drag.h"
 #include "game/player/mover_bullet.h"
@@ -32,6 +41,15 @@ void RegisterPlayerTypes() {
   TypeOf<CamraRotate>();
   TypeOf<mouseDrag>();
   TypeOf<RotateAround>();
+  TypeOf<DamageBase>();
+  TypeOf<Damage>();
+  TypeOf<DamageControl>();
+  TypeOf<Explosion>();
+  TypeOf<ExplosionObject>();
+  TypeOf<DeadTime>();
+  TypeOf<FlashLight>();
+  TypeOf<HittedGUI>();
+  TypeOf<ManageHealth>();
 }
 
 }  // namespace sky
