@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene.h"
 
 namespace sky {
+
+class AudioSystem;
 
 // A sound emitter on an object. Headless runs keep all of its state (a clip plays and ends by
 // its length) without making a sound.
@@ -20,13 +23,18 @@ class AudioSource : public Component {
   bool spatial = true;  // positional; false: heard the same everywhere
   float minDistance = 10;
   float maxDistance = 500;
-  std::string group = "effects";  // "effects" or "music"
+  std::string group = "effects";  // "effects" or "music" (anything else counts as effects)
 
+  // Starts the clip from its beginning (a paused one too). A switched-off source stays quiet.
   void Play();
+  // Pause, UnPause and Stop act on the clip and the one-shots alike.
   void Pause();
   void UnPause();
   void Stop();
+  // Plays a clip once over whatever the source plays; isPlaying does not count it.
   void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
+  // The clip was started and is not paused, stopped or over. Sounds run in real time: a stopped
+  // game clock does not hold them.
   bool isPlaying() const;
 
   void OnEnable() override;
@@ -34,16 +42,31 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
-  bool playing_ = false;
+  double Now() const;  // real seconds: sounds do not slow down with the game clock
+
+  bool playing_ = false;  // the clip was started and not stopped
   bool paused_ = false;
+  bool onDevice_ = false;  // the audio layer plays the clip and knows when it ends
   double startedAt_ = 0;
   double pausedAt_ = 0;
-  uint32_t voice_ = 0;  // the audio layer's source, when there is one
+  // The audio layer's sources, when there is one: the clip, and the one-shots beside it.
+  AudioSystem* system_ = nullptr;
+  uint64_t mainSource_ = 0;
+  uint64_t shotSource_ = 0;
+  int slot_ = -1;
 };
 
-// The ears of the scene, usually on the main camera.
+// The ears of the scene, usually on the main camera. The first one switched on is used; without
+// any, the main camera hears.
 class AudioListener : public Component {
   SKY_COMPONENT(AudioListener)
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class AudioSystem;
+  AudioSystem* system_ = nullptr;
 };
 
 namespace Audio {

@@ -1,0 +1,12 @@
+#include "engine/audio/register_audio_types.h"
+
+#include "platform/audio.h"
+
+namespace sky {
+
+void RegisterAudioTypes() {
+  TypeOf<AudioSource>();
+  TypeOf<AudioListener>();
+}
+
+}  // namespace sky
