@@ -27,7 +27,7 @@ SceneObject* ObjectBuilder::Build(const ObjectDesc& desc) {
 SceneObject* ObjectBuilder::BuildTree(const ObjectDesc& desc, SceneObject* parent,
                                       SceneObject* scope) {
   SceneObject* o = world_.CreateStaged(desc.name);
-  if (!scope) scope = o;
+  if (!scope || desc.scopeRoot) scope = o;
   if (parent) world_.SetParent(*o, parent, false);
   o->SetTag(desc.tag);
   o->SetLayer(desc.layer);
@@ -45,11 +45,11 @@ SceneObject* ObjectBuilder::BuildTree(const ObjectDesc& desc, SceneObject* paren
     if (!cd.enabled) c->SetEnabled(false);
     if (!cd.id.empty()) ids_[cd.id] = c;
     for (const FieldSetting& fs : cd.fields) {
-      file_ = desc.file;
+      file_ = fs.file.empty() ? desc.file : fs.file;
       where_ = fs.where;
       scope_ = scope;
       if (auto e = fs.field->assign(*c, fs.value, *this))
-        errors_.push_back(Place(desc.file, fs.where) + ": " + cd.type->name + "." + fs.field->name +
+        errors_.push_back(Place(file_, fs.where) + ": " + cd.type->name + "." + fs.field->name +
                           ": " + *e);
     }
   }

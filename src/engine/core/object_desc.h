@@ -7,11 +7,13 @@
 
 namespace sky {
 
-// A field value as a scene or template file gives it; `where` is its JSON pointer.
+// A field value as a scene or template file gives it; `where` is its JSON pointer. `file` is
+// set when the value comes from another file than its object (a template instance's override).
 struct FieldSetting {
   const FieldDesc* field = nullptr;
   Value value;
   std::string where;
+  std::string file{};  // braces: older three-value settings stay valid
 };
 
 struct ComponentDesc {
@@ -36,6 +38,9 @@ struct ObjectDesc {
   std::string id;
   std::string file;   // where it was read from, for error messages
   std::string where;  // its JSON pointer
+  // The root of a template instance: paths in its references start here, not at the root of
+  // the whole hierarchy being built.
+  bool scopeRoot = false;
 };
 
 // The stored form of a live object, for copying it.

@@ -161,7 +161,7 @@ SceneObject* Instantiate(const Template& original, Vec3 position, Quat rotation)
     LogError("Instantiate: the template is missing");
     return nullptr;
   }
-  ObjectBuilder builder(Runtime::Current().world(), nullptr);
+  ObjectBuilder builder(Runtime::Current().world(), Runtime::Current().templateLookup());
   return BuildAndPlace(builder, *original.desc(), position, rotation, original.name() + "(Clone)",
                        nullptr);
 }
@@ -172,7 +172,7 @@ SceneObject* Instantiate(const Template& original) {
 }
 
 SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation) {
-  ObjectBuilder builder(Runtime::Current().world(), nullptr);
+  ObjectBuilder builder(Runtime::Current().world(), Runtime::Current().templateLookup());
   return BuildAndPlace(builder, DescribeObject(original), position, rotation,
                        original.name() + "(Clone)", &original);
 }

@@ -1,0 +1,49 @@
+#include "engine/content/field_check_context.h"
+
+#include "engine/content/nearest_name.h"
+#include "engine/content/template_library.h"
+
+namespace sky {
+
+std::optional<std::string> FieldCheckContext::TakeReferenceError() {
+  auto e = std::move(referenceError_);
+  referenceError_.reset();
+  return e;
+}
+
+void FieldCheckContext::DeferReference(const Value& spec, Bind) {
+  if (const std::string* path = spec.string()) {
+    if (path->empty() || *path == "#") referenceError_ = "an empty reference";
+    return;
+  }
+  if (const Value* id = spec.Find("id"); id && id->string() && !id->string()->empty()) {
+    if (spec.map()->size() != 1) referenceError_ = "a reference by id has only the key \"id\"";
+    return;
+  }
+  referenceError_ =
+      "expected a reference (a path, \"#id\" or {\"id\": ...}), got " + spec.KindName();
+}
+
+std::optional<std::string> FieldCheckContext::ResolveTemplate(const Value& spec, Template&) {
+  const std::string* name = spec.string();
+  if (!name) return "expected a template name, got " + spec.KindName();
+  if (!templates_.Exists(*name))
+    return "no template named \"" + *name + "\"" + DidYouMean(*name, templates_.Names());
+  return std::nullopt;
+}
+
+std::optional<std::string> FieldCheckContext::ResolveTexture(const Value& spec, Texture&) {
+  const std::string* name = spec.string();
+  if (!name) return "expected a texture name, got " + spec.KindName();
+  if (!Assets::FindTexture(*name)) return "no texture named \"" + *name + "\"";
+  return std::nullopt;
+}
+
+std::optional<std::string> FieldCheckContext::ResolveClip(const Value& spec, AudioClip&) {
+  const std::string* name = spec.string();
+  if (!name) return "expected a sound name, got " + spec.KindName();
+  if (!Assets::FindClip(*name)) return "no sound named \"" + *name + "\"";
+  return std::nullopt;
+}
+
+}  // namespace sky

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/reflect.h"
+
+namespace sky {
+
+class TemplateLibrary;
+
+// Checks field values while a file is read, before anything is built: values are assigned to a
+// loose component that never enters the world. References are only checked for their form
+// (the builder binds them once the whole file is known); templates must exist.
+class FieldCheckContext final : public LoadContext {
+ public:
+  explicit FieldCheckContext(TemplateLibrary& templates) : templates_(templates) {}
+
+  // The error of the last reference seen, if its form was wrong; cleared by the call.
+  std::optional<std::string> TakeReferenceError();
+
+  void DeferReference(const Value& spec, Bind bind) override;
+  std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) override;
+  std::optional<std::string> ResolveTexture(const Value& spec, Texture& out) override;
+  std::optional<std::string> ResolveClip(const Value& spec, AudioClip& out) override;
+
+ private:
+  TemplateLibrary& templates_;
+  std::optional<std::string> referenceError_;
+};
+
+}  // namespace sky

@@ -1,0 +1,21 @@
+#include "content_probe.h"
+
+namespace sky::test {
+
+void ContentProbe::Describe(TypeInfo<ContentProbe>& t) {
+  t.Field("turnSpeed", &ContentProbe::turnSpeed)
+      .Field("count", &ContentProbe::count)
+      .Field("armed", &ContentProbe::armed)
+      .Field("label", &ContentProbe::label)
+      .Field("offset", &ContentProbe::offset)
+      .Field("target", &ContentProbe::target)
+      .Field("peer", &ContentProbe::peer)
+      .Field("squad", &ContentProbe::squad)
+      .Field("spawn", &ContentProbe::spawn);
+}
+
+void RegisterContentTestTypes() {
+  TypeOf<ContentProbe>();
+}
+
+}  // namespace sky::test
