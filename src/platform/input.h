@@ -15,12 +15,14 @@ namespace Input {
 Vec3 acceleration();
 // The back key (Esc, the gamepad's back button) went down this frame.
 bool backPressed();
-// "Mouse X", "Mouse Y" (pointer movement this frame), "Mouse ScrollWheel" (wheel steps),
-// "Horizontal", "Vertical" (the movement keys or the left stick, -1..1).
+// "Mouse X", "Mouse Y" (pointer movement this frame: pixels x 0.1, the usual mouse-axis
+// sensitivity), "Mouse ScrollWheel" (wheel steps), "Horizontal", "Vertical" (the movement keys
+// or the left stick, -1..1).
 float GetAxis(std::string_view name);
 // Keys by name ("escape", "f1", "space", "a"...) and mouse buttons 0, 1, 2.
 bool GetKey(std::string_view name);
 bool GetKeyDown(std::string_view name);
+bool GetKeyUp(std::string_view name);
 bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);

@@ -1,0 +1,195 @@
+#include "engine/input/input_bindings.h"
+
+#include <cctype>
+
+#include "engine/prefs/prefs_store.h"
+#include "platform/log.h"
+
+namespace sky {
+namespace {
+
+constexpr int kActions = static_cast<int>(InputAction::kCount);
+
+struct ActionInfo {
+  const char* key;
+  const char* title;
+  const char* defaults;
+};
+constexpr ActionInfo kInfo[kActions] = {
+    {"input.gun", "Gun", "j, mouse left, pad righttrigger"},
+    {"input.rockets", "Rockets", "k, mouse right, pad lefttrigger"},
+    {"input.missiles", "Guided missiles", "l, mouse middle, pad rightshoulder"},
+    {"input.back", "Back", "escape, pad back"},
+    {"input.help", "Controls help", "f1"},
+    {"input.tilt_forward", "Nose down", "up"},
+    {"input.tilt_back", "Nose up", "down"},
+    {"input.tilt_left", "Tilt left", "left"},
+    {"input.tilt_right", "Tilt right", "right"},
+    {"input.move_up", "Joystick up", "w"},
+    {"input.move_down", "Joystick down", "s"},
+    {"input.move_left", "Joystick left", "a"},
+    {"input.move_right", "Joystick right", "d"},
+};
+constexpr const char* kTiltStickKey = "input.tilt_stick";
+constexpr const char* kMoveStickKey = "input.move_stick";
+constexpr const char* kMouseNames[] = {"left", "right", "middle"};
+
+// Lower case, trimmed, inner runs of blanks as one space.
+std::string Tidy(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isspace(u)) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += static_cast<char>(std::tolower(u));
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+bool Printable(std::string_view s) {
+  for (char c : s)
+    if (!std::isprint(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::optional<InputSource> ParseItem(const std::string& item, std::string& error) {
+  if (item == "mouse" || item.rfind("mouse ", 0) == 0) {
+    const std::string which = item.size() > 6 ? item.substr(6) : "";
+    for (int b = 0; b < 3; ++b)
+      if (which == kMouseNames[b] || which == std::to_string(b))
+        return InputSource{InputSource::Kind::Mouse, "", b};
+    error = "\"" + item + "\" is not a mouse button (left, right or middle)";
+    return std::nullopt;
+  }
+  if (item == "pad" || item.rfind("pad ", 0) == 0) {
+    const std::string control = item.size() > 4 ? item.substr(4) : "";
+    bool word = !control.empty();
+    for (char c : control) word = word && std::isalnum(static_cast<unsigned char>(c));
+    if (word) return InputSource{InputSource::Kind::Pad, control, 0};
+    error = "\"" + item + "\" does not name a gamepad control";
+    return std::nullopt;
+  }
+  if (item.empty() || !Printable(item)) {
+    error = "an empty or unreadable key name";
+    return std::nullopt;
+  }
+  return InputSource{InputSource::Kind::Key, item, 0};
+}
+
+std::optional<PadStick> ParseStick(const std::string& text) {
+  if (text == "left") return PadStick::Left;
+  if (text == "right") return PadStick::Right;
+  if (text == "none") return PadStick::None;
+  return std::nullopt;
+}
+
+// A string entry of the store, or null when it holds a number.
+std::optional<std::string> StringEntry(const PrefsStore& settings, std::string_view key) {
+  constexpr const char* kNotAString = "\x01";
+  std::string s = settings.GetString(key, kNotAString);
+  if (s == kNotAString) return std::nullopt;
+  return s;
+}
+
+}  // namespace
+
+InputBindings InputBindings::Defaults() {
+  InputBindings b;
+  for (int i = 0; i < kActions; ++i) {
+    std::string error;
+    b.sources_[i] = *Parse(kInfo[i].defaults, error);
+  }
+  return b;
+}
+
+InputBindings InputBindings::FromSettings(const PrefsStore& settings) {
+  InputBindings b = Defaults();
+  for (int i = 0; i < kActions; ++i) {
+    const char* key = kInfo[i].key;
+    if (!settings.HasKey(key)) continue;
+    std::string error = "not a text";
+    std::optional<std::vector<InputSource>> parsed;
+    if (auto text = StringEntry(settings, key)) parsed = Parse(*text, error);
+    if (parsed) {
+      b.sources_[i] = std::move(*parsed);
+    } else {
+      LogWarning(std::string("settings: ") + key + ": " + error + "; using the default \"" +
+                 kInfo[i].defaults + "\"");
+    }
+  }
+  for (auto [key, stick] :
+       {std::pair{kTiltStickKey, &b.tiltStick}, std::pair{kMoveStickKey, &b.moveStick}}) {
+    if (!settings.HasKey(key)) continue;
+    auto text = StringEntry(settings, key);
+    auto parsed = text ? ParseStick(Tidy(*text)) : std::nullopt;
+    if (parsed)
+      *stick = *parsed;
+    else
+      LogWarning(std::string("settings: ") + key +
+                 " is not \"left\", \"right\" or \"none\"; using the default");
+  }
+  return b;
+}
+
+InputBindings InputBindings::LoadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    Log("no settings file at " + file.string() + "; using the default controls");
+    return Defaults();
+  }
+  PrefsStore settings(file);
+  if (!settings.Load())
+    Log("the settings file " + file.string() +
+        " was damaged; controls it does not give keep their defaults");
+  return FromSettings(settings);
+}
+
+std::optional<std::vector<InputSource>> InputBindings::Parse(std::string_view text,
+                                                             std::string& error) {
+  std::vector<InputSource> out;
+  const std::string tidy = Tidy(text);
+  if (tidy.empty()) return out;
+  size_t start = 0;
+  while (start <= tidy.size()) {
+    size_t comma = tidy.find(',', start);
+    if (comma == std::string::npos) comma = tidy.size();
+    const std::string item = Tidy(std::string_view(tidy).substr(start, comma - start));
+    auto source = ParseItem(item, error);
+    if (!source) return std::nullopt;
+    out.push_back(std::move(*source));
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::string InputBindings::Format(const std::vector<InputSource>& sources) {
+  std::string out;
+  for (const InputSource& s : sources) {
+    if (!out.empty()) out += ", ";
+    switch (s.kind) {
+      case InputSource::Kind::Key:
+        out += s.name;
+        break;
+      case InputSource::Kind::Mouse:
+        out += std::string("mouse ") + kMouseNames[s.button];
+        break;
+      case InputSource::Kind::Pad:
+        out += "pad " + s.name;
+        break;
+    }
+  }
+  return out;
+}
+
+std::string_view InputBindings::SettingsKey(InputAction action) {
+  return kInfo[static_cast<int>(action)].key;
+}
+
+std::string_view InputBindings::Title(InputAction action) {
+  return kInfo[static_cast<int>(action)].title;
+}
+
+}  // namespace sky

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/input/input_bindings.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_override.h"
+#include "engine/input/tilt_emulator.h"
+
+namespace sky {
+
+// The player's input for one runtime: events pushed by the front end (the desktop window, a
+// scripted session, a test) are applied at the start of the next frame, giving each frame a
+// steady picture: keys and buttons held, gone down and gone up, pointer movement, sticks, the
+// emulated tilt and the fire buttons. What game code reads through Input:: comes from here.
+//   auto* input = runtime.AddSystem(std::make_unique<InputSystem>(
+//       InputBindings::LoadFile(dataDir / InputBindings::kSettingsFile)));
+//   input->Push(InputEvent::Key("J", true));
+class InputSystem : public EngineSystem {
+ public:
+  static constexpr float kMouseAxisScale = 0.1f;     // "Mouse X"/"Mouse Y" per pixel moved
+  static constexpr float kStickDeadZone = 0.15f;     // of a gamepad stick's travel
+  static constexpr float kPadPressThreshold = 0.5f;  // a trigger counts as held past this
+
+  InputSystem() : InputSystem(InputBindings::Defaults()) {}
+  explicit InputSystem(InputBindings bindings) : bindings_(std::move(bindings)) {}
+
+  // The input system of the current runtime, or null.
+  static InputSystem* Find();
+
+  void Push(InputEvent event) { queue_.push_back(std::move(event)); }
+  void BeginFrame() override;
+
+  // Keys by name, any case. A key pressed and let go within one frame counts as held for it.
+  bool Key(std::string_view name) const;
+  bool KeyDown(std::string_view name) const;
+  bool KeyUp(std::string_view name) const;
+  bool MouseButton(int button) const;
+  bool MouseButtonDown(int button) const;
+  bool MouseButtonUp(int button) const;
+  Vec2 mousePosition() const { return mousePosition_; }
+  // "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical"; others are 0 (logged
+  // once per name).
+  float Axis(std::string_view name) const;
+  // The joystick axes: movement keys and stick, or the override.
+  Vec2 movement() const;
+  Vec3 acceleration() const;
+  bool backPressed() const;
+  // 0 rockets, 1 gun, 2 guided missiles.
+  bool FireHeld(int button) const;
+  bool ActionHeld(InputAction action) const;
+  bool ActionDown(InputAction action) const;
+  int gamepadCount() const { return static_cast<int>(pads_.size()); }
+
+  const InputBindings& bindings() const { return bindings_; }
+  void SetBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+
+  // Scripted sessions and the autopilot.
+  void SetOverride(const InputOverride& o);
+  void ClearOverride() { SetOverride(InputOverride{}); }
+  const InputOverride& currentOverride() const { return override_; }
+
+  // The screen UI took the pointer (a press on a button or panel): mouse buttons do not count
+  // for actions until it lets go.
+  void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+  bool pointerCaptured() const { return pointerCaptured_; }
+  // On-screen touch zones holding a fire button.
+  void SetTouchFire(int button, bool held);
+
+ private:
+  struct Edges {
+    std::set<std::string, std::less<>> held, down, up;
+    void BeginFrame() {
+      down.clear();
+      up.clear();
+    }
+    void Press(const std::string& name);
+    void Release(const std::string& name);
+    bool Held(std::string_view name) const { return held.contains(name) || down.contains(name); }
+  };
+  struct Pad {
+    Edges buttons;
+    std::map<std::string, float, std::less<>> axes, previousAxes;
+    float Axis(std::string_view name) const;
+  };
+
+  void Apply(const InputEvent& e);
+  Pad& PadOf(int device);
+  // The stick of the pad pushed furthest, dead zone applied, y forward (away from the player).
+  Vec2 Stick(PadStick stick) const;
+  Vec2 Steering() const;
+  bool SourceHeld(const InputSource& s) const;
+  bool SourceDown(const InputSource& s) const;
+
+  InputBindings bindings_;
+  std::vector<InputEvent> queue_;
+  Edges keys_;
+  std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  Vec2 mousePosition_;
+  Vec2 mouseDelta_;
+  float wheel_ = 0;
+  std::map<int, Pad> pads_;
+  TiltEmulator tilt_;
+  InputOverride override_;
+  bool backPending_ = false;
+  bool backThisFrame_ = false;
+  bool pointerCaptured_ = false;
+  std::array<bool, 3> touchFire_{};
+  mutable std::set<std::string, std::less<>> unknownAxes_;
+};
+
+}  // namespace sky
