@@ -1,5 +1,6 @@
 #include "game/player/missile_mover.h"
 
+#include "game/player/damage.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 
@@ -23,7 +24,8 @@ void MissileMover::Fly(bool grow) {
 }
 
 void MissileMover::SelfDetonate() {
-  if (Time::time() >= timeCount + LifeTime - 0.5f) gameObject().SendMessage("Active");
+  if (Time::time() < timeCount + LifeTime - 0.5f) return;
+  if (Damage* impact = GetComponent<Damage>()) impact->Active();
 }
 
 bool MissileMover::Home(Vec3 aimPoint, Vec3 toTarget) {

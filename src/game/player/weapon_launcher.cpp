@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/mission/leave_bullets.h"
+#include "game/player/damage_base.h"
 #include "game/player/mover_my_missile.h"
 #include "game/state/global_game_state.h"
 #include "platform/log.h"
@@ -82,6 +83,7 @@ void WeaponLauncher::ShootSpread() {
       SceneObject* shot =
           Instantiate(Missile, muzzle->transform().position(), muzzle->transform().rotation());
       if (!shot) continue;
+      if (auto* impact = shot->GetComponent<DamageBase>()) impact->Owner = Owner;
       if (auto* weapon = shot->GetComponent<WeaponBase>()) weapon->Owner = Owner;
       shot->transform().SetForward(direction);
       Rigidbody* body = shot->GetComponent<Rigidbody>();
