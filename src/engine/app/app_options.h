@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sky {
+
+// What the command line asks for.
+struct AppOptions {
+  bool headless = false;
+  std::string scene;  // a name or a build index; empty: the script's or none
+  std::optional<int> frames;
+  std::optional<uint64_t> seed;
+  std::string dataDir;     // empty: $XDG_DATA_HOME/skyfang or ~/.local/share/skyfang
+  std::string contentDir;  // empty: $SKYFANG_CONTENT, beside the executable, the source tree
+  std::string script;      // a scripted session to play (headless only)
+  std::filesystem::path executable;
+};
+
+}  // namespace sky

@@ -1,0 +1,35 @@
+#include "engine/app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <limits>
+
+namespace sky {
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options) {
+  CLI::App app("Skyfang, a helicopter-gunship combat game", "skyfang");
+  app.add_flag("--headless", options.headless, "run without window, graphics or sound");
+  app.add_option("--scene", options.scene, "the scene to start: a name or a build index");
+  app.add_option("--frames", options.frames, "headless: how many frames of 1/60 s to run")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  app.add_option("--seed", options.seed, "seed of the game's random numbers");
+  app.add_option("--data-dir", options.dataDir, "folder of the saved progress (prefs.json)");
+  app.add_option("--content", options.contentDir, "the content folder");
+  app.add_option("--script", options.script, "headless: a scripted session to play")
+      ->check(CLI::ExistingFile);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!options.script.empty() && !options.headless) {
+    std::fprintf(stderr, "skyfang: --script needs --headless\n");
+    return 2;
+  }
+  std::error_code ec;
+  options.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && argc > 0) options.executable = std::filesystem::absolute(argv[0], ec);
+  return std::nullopt;
+}
+
+}  // namespace sky

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <iostream>
+
+namespace sky {
+
+class Runtime;
+
+// What a headless run is given besides the command line.
+struct HeadlessHooks {
+  // Called once the runtime exists, before the scene list is read and the first scene loads:
+  // add engine systems here (physics, the input that scripted sessions feed).
+  std::function<void(Runtime&)> setup;
+  // The summary line or the session's report; errors.
+  std::ostream* out = &std::cout;
+  std::ostream* err = &std::cerr;
+};
+
+}  // namespace sky

@@ -1,0 +1,58 @@
+#include "engine/app/live_load_context.h"
+
+#include "engine/app/object_path.h"
+#include "engine/content/template_library.h"
+
+namespace sky {
+
+std::optional<std::string> LiveLoadContext::TakeError() {
+  auto e = std::move(error_);
+  error_.reset();
+  return e;
+}
+
+void LiveLoadContext::DeferReference(const Value& spec, Bind bind) {
+  Object* o = nullptr;
+  if (auto* h = std::get_if<Handle>(&spec.v)) {
+    o = Object::Resolve(*h);
+    if (!o) error_ = "the object referred to no longer exists";
+  } else if (const std::string* path = spec.string(); path && !path->starts_with('#')) {
+    o = FindObjectAnywhere(world_, *path);
+    if (!o) error_ = "no object at the path \"" + *path + "\"";
+  } else {
+    error_ =
+        "a live object is named by its path, not " + (spec.string() ? "an id" : spec.KindName());
+  }
+  if (!o) return;
+  if (auto e = bind(o)) error_ = *e;
+}
+
+std::optional<std::string> LiveLoadContext::ResolveTemplate(const Value& spec, Template& out) {
+  const std::string* name = spec.string();
+  if (!name) return "expected a template name, got " + spec.KindName();
+  std::string error;
+  auto t = templates_.Find(*name, error);
+  if (!t) return error;
+  out = *t;
+  return std::nullopt;
+}
+
+std::optional<std::string> LiveLoadContext::ResolveTexture(const Value& spec, Texture& out) {
+  const std::string* name = spec.string();
+  if (!name) return "expected a texture name, got " + spec.KindName();
+  auto t = Assets::FindTexture(*name);
+  if (!t) return "no texture named \"" + *name + "\"";
+  out = *t;
+  return std::nullopt;
+}
+
+std::optional<std::string> LiveLoadContext::ResolveClip(const Value& spec, AudioClip& out) {
+  const std::string* name = spec.string();
+  if (!name) return "expected a sound name, got " + spec.KindName();
+  auto c = Assets::FindClip(*name);
+  if (!c) return "no sound named \"" + *name + "\"";
+  out = *c;
+  return std::nullopt;
+}
+
+}  // namespace sky

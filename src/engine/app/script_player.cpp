@@ -1,0 +1,225 @@
+#include "engine/app/script_player.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/app/live_load_context.h"
+#include "engine/app/object_path.h"
+#include "engine/app/script_input_sink.h"
+#include "engine/content/json_value.h"
+#include "engine/content/nearest_name.h"
+#include "engine/content/template_library.h"
+#include "engine/prefs/prefs_store.h"
+#include "platform/prefs.h"
+
+namespace sky {
+namespace {
+
+std::vector<std::string> TypeNames() {
+  std::vector<std::string> names;
+  for (const TypeDesc* t : TypeRegistry::All()) names.push_back(t->name);
+  return names;
+}
+
+// Floats read from fields print as written ("0.1", not "0.10000000149011612").
+Json Number(double d) {
+  const float f = static_cast<float>(d);
+  if (static_cast<double>(f) != d) return d;
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, f);
+  if (ec != std::errc()) return d;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(const SessionScript& script, Runtime& runtime,
+                           TemplateLibrary& templates, const PrefsStore& prefs)
+    : script_(script),
+      runtime_(runtime),
+      templates_(templates),
+      prefs_(prefs),
+      fired_(script.steps().size(), false) {}
+
+bool ScriptPlayer::Due(const SessionScript::Step& step) const {
+  const Clock& clock = runtime_.clock();
+  switch (step.clock) {
+    case SessionScript::Clock::Game:
+      return clock.time() + 1e-9 >= step.at;
+    case SessionScript::Clock::Real:
+      return clock.unscaledTime() + 1e-9 >= step.at;
+    case SessionScript::Clock::Frame:
+      return clock.frameCount() >= step.at;
+  }
+  return false;
+}
+
+void ScriptPlayer::BeforeUpdate() {
+  const auto& steps = script_.steps();
+  for (size_t i = 0; i < steps.size() && !error_; ++i) {
+    if (fired_[i] || !Due(steps[i])) continue;
+    fired_[i] = true;
+    if (auto e = Fire(steps[i]))
+      error_ = script_.file() + ": step " + std::to_string(i) + " (" + steps[i].where + "): " + *e;
+  }
+}
+
+bool ScriptPlayer::Finished() const {
+  const SessionScript::Until& until = script_.until();
+  const Clock& clock = runtime_.clock();
+  if (until.frames && clock.frameCount() >= *until.frames) return true;
+  if (until.time && clock.time() + 1e-9 >= *until.time) return true;
+  if (until.realTime && clock.unscaledTime() + 1e-9 >= *until.realTime) return true;
+  if (until.prefs.is_object()) {
+    const Json stored = prefs_.ToJson();
+    bool all = true;
+    for (const auto& [key, value] : until.prefs.items())
+      all = all && stored.contains(key) && stored[key] == value;
+    if (all) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> ScriptPlayer::Unfired() const {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < fired_.size(); ++i)
+    if (!fired_[i]) out.push_back(script_.steps()[i].where);
+  return out;
+}
+
+Component* ScriptPlayer::Pick(SceneObject& object, const std::string& typeName,
+                              const std::string& member, bool method, std::string& error) const {
+  auto has = [&](const Component& c) {
+    return method ? c.type().FindMethod(member) != nullptr : c.type().FindField(member) != nullptr;
+  };
+  auto members = [&](const Component& c) {
+    std::vector<std::string> names;
+    if (method)
+      for (const MethodDesc& m : c.type().methods) names.push_back(m.name);
+    else
+      for (const FieldDesc& f : c.type().fields) names.push_back(f.name);
+    return names;
+  };
+  const std::string what = method ? "method" : "field";
+  if (!typeName.empty()) {
+    const TypeDesc* type = TypeRegistry::Find(typeName);
+    if (!type) {
+      error = "unknown component type \"" + typeName + "\"" + DidYouMean(typeName, TypeNames());
+      return nullptr;
+    }
+    for (Component* c : object.components())
+      if (c->type().IsA(*type)) {
+        if (has(*c)) return c;
+        error =
+            typeName + " has no " + what + " \"" + member + "\"" + DidYouMean(member, members(*c));
+        return nullptr;
+      }
+    error = "\"" + PathOf(object) + "\" has no " + typeName + " component";
+    return nullptr;
+  }
+  std::vector<std::string> near;
+  for (Component* c : object.components()) {
+    if (method && !dynamic_cast<Behaviour*>(c)) continue;
+    if (has(*c)) return c;
+    for (auto& n : members(*c)) near.push_back(std::move(n));
+  }
+  error = std::string(method ? "no behaviour" : "no component") + " of \"" + PathOf(object) +
+          "\" has a " + what + " \"" + member + "\"" + DidYouMean(member, near);
+  return nullptr;
+}
+
+std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
+  World& world = runtime_.world();
+  using Kind = SessionScript::Kind;
+  switch (step.kind) {
+    case Kind::Call:
+    case Kind::Set: {
+      SceneObject* object = FindObjectAnywhere(world, step.target);
+      if (!object) return "no object at the path \"" + step.target + "\"";
+      std::string error;
+      Component* c = Pick(*object, step.component, step.member, step.kind == Kind::Call, error);
+      if (!c) return error;
+      if (step.kind == Kind::Call) {
+        MethodCall r = world.Call(*c, step.member, step.value);
+        if (r.error) return c->type().name + "." + step.member + ": " + *r.error;
+        return std::nullopt;
+      }
+      LiveLoadContext context(world, templates_);
+      const FieldDesc& field = *c->type().FindField(step.member);
+      if (auto e = field.assign(*c, step.value, context))
+        return c->type().name + "." + step.member + ": " + *e;
+      if (auto e = context.TakeError()) return c->type().name + "." + step.member + ": " + *e;
+      return std::nullopt;
+    }
+    case Kind::Prefs:
+      for (const auto& [key, value] : *step.value.map()) {
+        if (const std::string* s = value.string())
+          Prefs::SetString(key, *s);
+        else
+          Prefs::SetInt(key, static_cast<int>(value.number()));
+      }
+      return std::nullopt;
+    case Kind::TimeScale:
+      runtime_.clock().SetTimeScale(static_cast<float>(step.value.number()));
+      return std::nullopt;
+    case Kind::Input: {
+      auto* sink = runtime_.System<ScriptInputSink>();
+      if (!sink) return "no input service takes scripted input in this run";
+      return sink->ApplyScriptInput(step.value);
+    }
+  }
+  return std::nullopt;
+}
+
+Json ScriptPlayer::Printable(const Value& value) const {
+  if (auto* h = std::get_if<Handle>(&value.v)) {
+    Object* o = Object::Resolve(*h);
+    if (auto* so = dynamic_cast<SceneObject*>(o)) return PathOf(*so);
+    if (auto* c = dynamic_cast<Component*>(o))
+      return PathOf(c->gameObject()) + ":" + c->type().name;
+    return nullptr;
+  }
+  if (auto* d = std::get_if<double>(&value.v)) return Number(*d);
+  if (const Value::List* l = value.list()) {
+    Json a = Json::array();
+    for (const Value& e : *l) a.push_back(Printable(e));
+    return a;
+  }
+  if (const Value::Map* m = value.map()) {
+    Json o = Json::object();
+    for (const auto& [k, v] : *m) o[k] = Printable(v);
+    return o;
+  }
+  return ToJson(value);
+}
+
+std::optional<std::string> ScriptPlayer::Report(Json& out) const {
+  const SessionScript::Print& print = script_.print();
+  Json fields = Json::object();
+  for (size_t i = 0; i < print.fields.size(); ++i) {
+    const std::string& spec = print.fields[i];
+    const std::string where = script_.file() + ": /print/fields/" + std::to_string(i) + ": ";
+    const size_t colon = spec.rfind(':');
+    const size_t dot = spec.find('.', colon);
+    const std::string path = spec.substr(0, colon);
+    const std::string typeName = spec.substr(colon + 1, dot - colon - 1);
+    const std::string fieldName = spec.substr(dot + 1);
+    SceneObject* object = FindObjectAnywhere(runtime_.world(), path);
+    if (!object) return where + "no object at the path \"" + path + "\"";
+    std::string error;
+    Component* c = Pick(*object, typeName, fieldName, false, error);
+    if (!c) return where + error;
+    fields[spec] = Printable(c->type().FindField(fieldName)->read(*c));
+  }
+  Json prefs = Json::object();
+  const Json stored = prefs_.ToJson();
+  if (print.allPrefs) prefs = stored;
+  for (const std::string& key : print.prefs)
+    prefs[key] = stored.contains(key) ? stored[key] : Json();
+  if (!print.fields.empty()) out["fields"] = std::move(fields);
+  if (print.allPrefs || !print.prefs.empty()) out["prefs"] = std::move(prefs);
+  return std::nullopt;
+}
+
+}  // namespace sky

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/session_script.h"
+#include "engine/content/json_file.h"
+#include "engine/core/runtime.h"
+
+namespace sky {
+
+class PrefsStore;
+class TemplateLibrary;
+
+// Plays a scripted session's steps: each fires once, at the first frame whose clock (game time,
+// unscaled time or frame count) has reached it, after the frame's input and first-frame rules
+// and before its frame rules. The first step that fails stops the session.
+class ScriptPlayer final : public EngineSystem {
+ public:
+  ScriptPlayer(const SessionScript& script, Runtime& runtime, TemplateLibrary& templates,
+               const PrefsStore& prefs);
+
+  void BeforeUpdate() override;
+
+  // The failed step as one line: the script, the step's index and pointer, and the reason.
+  const std::optional<std::string>& error() const { return error_; }
+  // Whether the script's "until" holds now.
+  bool Finished() const;
+  // The pointers of steps that have not fired.
+  std::vector<std::string> Unfired() const;
+  // Fills "fields" and "prefs" as the script's "print" asks; an error line when a field named
+  // there cannot be read.
+  std::optional<std::string> Report(Json& out) const;
+
+ private:
+  bool Due(const SessionScript::Step& step) const;
+  std::optional<std::string> Fire(const SessionScript::Step& step);
+  // The component of `object` a step means: of the named type, or the first that has
+  // `has` (a method or a field name).
+  Component* Pick(SceneObject& object, const std::string& typeName, const std::string& member,
+                  bool method, std::string& error) const;
+  Json Printable(const Value& value) const;
+
+  const SessionScript& script_;
+  Runtime& runtime_;
+  TemplateLibrary& templates_;
+  const PrefsStore& prefs_;
+  std::vector<bool> fired_;
+  std::optional<std::string> error_;
+};
+
+}  // namespace sky

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/json_file.h"
+#include "platform/reflect.h"
+
+namespace sky {
+
+// A scripted session as read from its JSON file: which scene, for how long, the timed steps
+// played against it, what to report at the end and when to stop early. Reading checks the
+// form of everything; whether the objects and methods exist is found when a step fires.
+class SessionScript {
+ public:
+  enum class Kind { Call, Set, Prefs, TimeScale, Input };
+  // What `at` counts: scaled game time, unscaled time, or frames.
+  enum class Clock { Game, Real, Frame };
+
+  struct Step {
+    Kind kind = Kind::Call;
+    Clock clock = Clock::Game;
+    double at = 0;
+    std::string target;     // call, set: the object's path
+    std::string component;  // call, set: a type name, or empty for the first that fits
+    std::string member;     // call: the method; set: the field
+    Value value;            // call: the argument; set: the value; prefs: the map; the time
+                            // scale; the input
+    std::string where;      // its JSON pointer, "/steps/3"
+  };
+
+  // Stops the session early after the first frame at which any given condition holds.
+  struct Until {
+    std::optional<int> frames;
+    std::optional<double> time;
+    std::optional<double> realTime;
+    Json prefs;  // every key holding that value; null when not asked
+  };
+
+  struct Print {
+    std::vector<std::string> fields;  // "Object/Path:Component.field"
+    std::vector<std::string> prefs;
+    bool allPrefs = false;
+  };
+
+  // Throws ContentError naming the file, the JSON pointer and the reason.
+  static SessionScript Read(const std::filesystem::path& file, const std::string& display);
+  static SessionScript Parse(const Json& json, const std::string& display);
+
+  const std::string& file() const { return file_; }
+  const Value& scene() const { return scene_; }  // a name, a build index, or null
+  std::optional<int> frames() const { return frames_; }
+  std::optional<uint64_t> seed() const { return seed_; }
+  const std::vector<Step>& steps() const { return steps_; }
+  const Print& print() const { return print_; }
+  const Until& until() const { return until_; }
+
+ private:
+  std::string file_;
+  Value scene_;
+  std::optional<int> frames_;
+  std::optional<uint64_t> seed_;
+  std::vector<Step> steps_;
+  Print print_;
+  Until until_;
+};
+
+}  // namespace sky

@@ -1,0 +1,173 @@
+#include "e2e_fixture.h"
+#include "engine/app/script_input_sink.h"
+#include "engine/core/runtime.h"
+#include "platform/runtime.h"
+
+namespace sky::test {
+namespace {
+
+TEST_F(EndToEndTest, AScriptCallsMethodsSetsFieldsAndPrintsStoredKeys) {
+  const std::string script = Write("session.json", R"({
+    "scene": "test script", "frames": 120, "seed": 7,
+    "steps": [
+      {"frame": 1, "prefs": {"Coin": 100, "Heli1": "Unlocked"}},
+      {"at": 0.5, "call": "Base/Tower", "method": "AddCoins", "arg": 25},
+      {"at": 0.5, "call": "Hidden", "component": "ScriptTarget", "method": "Hit"},
+      {"frame": 10, "set": "Base/Tower", "component": "ScriptTarget", "field": "turnSpeed",
+       "value": 12.5},
+      {"frame": 10, "set": "Base/Tower", "field": "buddy", "value": "Hidden"},
+      {"at": 1, "timeScale": 0.001},
+      {"realAt": 1.5, "call": "Base/Tower", "method": "Mark"},
+      {"at": 1.0004, "call": "Base/Tower", "method": "Grant", "arg": "Gold"}
+    ],
+    "print": {
+      "fields": ["Base/Tower:ScriptTarget.turnSpeed", "Base/Tower:ScriptTarget.markedFrame",
+                 "Base/Tower:ScriptTarget.buddy", "Hidden:ScriptTarget.hits"],
+      "prefs": ["Coin", "Heli1", "Reward", "Missing"]
+    }
+  })");
+  const RunResult r = Session({"--script", script});
+  const Json report = Report(r);
+  EXPECT_EQ(report["scene"], "test script");
+  EXPECT_EQ(report["frames"], 120);
+  EXPECT_EQ(report["objects"], 3);
+  // A second of game time at full speed, then sixty frames at a thousandth of it.
+  EXPECT_NEAR(report["time"].get<double>(), 1.001, 1e-5);
+  const Json& fields = report["fields"];
+  EXPECT_EQ(fields["Base/Tower:ScriptTarget.turnSpeed"], 12.5);
+  EXPECT_EQ(fields["Base/Tower:ScriptTarget.markedFrame"], 90) << "1.5 s of real time";
+  EXPECT_EQ(fields["Base/Tower:ScriptTarget.buddy"], "Hidden");
+  EXPECT_EQ(fields["Hidden:ScriptTarget.hits"], 1) << "inactive objects are reached by path";
+  EXPECT_EQ(report["prefs"], Json::parse(R"({"Coin": 125, "Heli1": "Unlocked", "Reward": "Gold",
+                                             "Missing": null})"));
+
+  // The store is saved when the run ends.
+  const Json saved = Json::parse(Slurp(dataDir_ / "prefs.json"));
+  EXPECT_EQ(saved["Coin"], 125);
+  EXPECT_EQ(saved["Reward"], "Gold");
+}
+
+TEST_F(EndToEndTest, UntilStopsTheSessionEarly) {
+  const std::string script = Write("until.json", R"({
+    "scene": "test script", "frames": 600,
+    "steps": [{"frame": 20, "call": "Base/Tower", "method": "Grant", "arg": "Silver"},
+              {"frame": 400, "call": "Base/Tower", "method": "Hit"}],
+    "until": {"prefs": {"Reward": "Silver"}},
+    "print": {"fields": ["Base/Tower:ScriptTarget.hits"], "prefs": "all"}
+  })");
+  const RunResult r = Session({"--script", script});
+  const Json report = Report(r);
+  EXPECT_EQ(report["frames"], 20);
+  EXPECT_EQ(report["fields"]["Base/Tower:ScriptTarget.hits"], 0);
+  EXPECT_EQ(report["prefs"], Json::parse(R"({"Reward": "Silver"})"));
+  EXPECT_NE(r.err.find("/steps/1 never came due"), std::string::npos) << r.err;
+
+  // The command line's frame count wins over the script's (from a fresh store, as the saved
+  // reward would end the session at once).
+  std::filesystem::remove_all(dataDir_);
+  EXPECT_EQ(Report(Session({"--script", script, "--frames", "5"}))["frames"], 5);
+}
+
+// Takes the input steps of a session, as the game's input service does.
+class RecordingInput final : public EngineSystem, public ScriptInputSink {
+ public:
+  std::optional<std::string> ApplyScriptInput(const Value& input) override {
+    if (!input.Find("throttle")) return "this input has no throttle";
+    frames.push_back(Time::frameCount());
+    throttles.push_back(input.Find("throttle")->number());
+    return std::nullopt;
+  }
+  static inline std::vector<int> frames;
+  static inline std::vector<double> throttles;
+};
+
+TEST_F(EndToEndTest, InputStepsGoToTheInputService) {
+  RecordingInput::frames.clear();
+  RecordingInput::throttles.clear();
+  HeadlessHooks hooks;
+  hooks.setup = [](Runtime& runtime) { runtime.AddSystem(std::make_unique<RecordingInput>()); };
+  const std::string script = Write("input.json", R"({"scene": "test script", "frames": 10,
+    "steps": [{"frame": 3, "input": {"throttle": 0.5}}, {"frame": 6, "input": {"throttle": 1}}]})");
+  Report(Session({"--script", script}, hooks));
+  EXPECT_EQ(RecordingInput::frames, (std::vector<int>{3, 6}));
+  EXPECT_EQ(RecordingInput::throttles, (std::vector<double>{0.5, 1}));
+
+  const std::string refused = Write("refused.json", R"({"scene": "test script", "frames": 10,
+    "steps": [{"frame": 2, "input": {"brake": true}}]})");
+  const RunResult r = Session({"--script", refused}, hooks);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("refused.json: step 0 (/steps/0): this input has no throttle"),
+            std::string::npos)
+      << r.err;
+}
+
+struct BadStep {
+  const char* what;
+  const char* step;
+  const char* expected;  // a part of the error line
+};
+
+void PrintTo(const BadStep& b, std::ostream* os) {
+  *os << b.what;
+}
+
+class BadStepTest : public EndToEndTest, public ::testing::WithParamInterface<BadStep> {};
+
+const BadStep kBadSteps[] = {
+    {"no such object", R"({"at": 0.1, "call": "Base/Towr", "method": "Hit"})",
+     "step 1 (/steps/1): no object at the path \"Base/Towr\""},
+    {"no such method", R"({"frame": 2, "call": "Base/Tower", "method": "Hti"})",
+     "step 1 (/steps/1): no behaviour of \"Base/Tower\" has a method \"Hti\" (did you mean "
+     "\"Hit\"?)"},
+    {"no such component", R"({"frame": 2, "call": "Base", "component": "ScriptTarget",
+       "method": "Hit"})",
+     "step 1 (/steps/1): \"Base\" has no ScriptTarget component"},
+    {"wrong argument", R"({"frame": 2, "call": "Base/Tower", "method": "AddCoins", "arg": "lots"})",
+     "step 1 (/steps/1): ScriptTarget.AddCoins: expected int argument, got a string"},
+    {"argument to a method without one",
+     R"({"frame": 2, "call": "Base/Tower", "method": "Hit", "arg": 3})",
+     "step 1 (/steps/1): ScriptTarget.Hit: Hit takes no argument"},
+    {"wrong field value",
+     R"({"frame": 2, "set": "Base/Tower", "field": "turnSpeed", "value": "fast"})",
+     "step 1 (/steps/1): ScriptTarget.turnSpeed: expected a number, got a string"},
+    {"dangling reference",
+     R"({"frame": 2, "set": "Base/Tower", "field": "buddy", "value": "Nobody"})",
+     "step 1 (/steps/1): ScriptTarget.buddy: no object at the path \"Nobody\""},
+    {"no input service", R"({"frame": 2, "input": {"fire": true}})",
+     "step 1 (/steps/1): no input service takes scripted input in this run"},
+    {"unknown step kind", R"({"frame": 2, "jump": "Base/Tower"})",
+     "/steps/1/jump: unknown key \"jump\" in a step"},
+    {"no time", R"({"call": "Base/Tower", "method": "Hit"})",
+     "/steps/1: a step needs \"at\" (game seconds), \"realAt\" or \"frame\""},
+    {"two kinds", R"({"frame": 1, "timeScale": 1, "prefs": {"Coin": 1}})",
+     "/steps/1/prefs: a step does one thing; this one is a timeScale step already"},
+    {"prefs hold ints and strings", R"({"frame": 1, "prefs": {"Coin": 1.5}})",
+     "/steps/1/prefs/Coin: a stored key holds an int or a string, not a number"},
+};
+
+TEST_P(BadStepTest, StopsTheSessionWithTheStepsIndex) {
+  const std::string script = Write("bad.json", std::string(R"({"scene": "test script",
+    "frames": 30, "steps": [{"frame": 1, "call": "Base/Tower", "method": "Hit"}, )") +
+                                                   GetParam().step + "]}");
+  const RunResult r = Session({"--script", script});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "") << "no report after a failed step";
+  EXPECT_NE(r.err.find(script + ": "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(GetParam().expected), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BadStepTest, ::testing::ValuesIn(kBadSteps));
+
+TEST_F(EndToEndTest, APrintedFieldThatCannotBeReadIsAnError) {
+  const std::string script = Write("print.json", R"({"scene": "test script", "frames": 2,
+    "print": {"fields": ["Base/Tower:ScriptTarget.hits", "Base/Tower:ScriptTarget.hitz"]}})");
+  const RunResult r = Session({"--script", script});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("print.json: /print/fields/1: ScriptTarget has no field \"hitz\" (did "
+                       "you mean \"hits\"?)"),
+            std::string::npos)
+      << r.err;
+}
+
+}  // namespace
+}  // namespace sky::test

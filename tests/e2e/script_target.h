@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene.h"
+
+namespace sky::test {
+
+// What scripted sessions in the test scene poke at: methods that count, store keys and note
+// the frame they ran in, and fields to set and print.
+class ScriptTarget : public Behaviour {
+  SKY_COMPONENT(ScriptTarget)
+ public:
+  float turnSpeed = 1;
+  int hits = 0;
+  int markedFrame = -1;
+  Ref<SceneObject> buddy;
+
+  void Hit() { ++hits; }
+  void AddCoins(int coins);
+  void Grant(std::string reward);
+  void Mark();
+};
+
+// Registers the types of the end-to-end tests.
+void RegisterEndToEndTypes();
+
+}  // namespace sky::test
