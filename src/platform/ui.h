@@ -22,7 +22,9 @@ class Canvas : public Component {
 };
 
 // Where a UI object sits in its parent's rectangle: anchors are fractions of the parent,
-// the pivot a fraction of its own size, the position an offset in reference units.
+// the pivot a fraction of its own size, the position an offset in reference units. The
+// object's transform still counts: its local x, y add to the anchored position (so a
+// SpringPosition slides it) and its local scale scales it and everything under it.
 class RectTransform : public Component {
   SKY_COMPONENT(RectTransform)
  public:
@@ -64,9 +66,10 @@ class Image : public Component {
  public:
   Sprite sprite;  // none: a plain rectangle of the colour
   Color color = Color::white();
-  float fillAmount = 1;                   // 0..1, clamped
-  std::string fillMethod = "Horizontal";  // Horizontal, Vertical, Radial360
-  bool raycastTarget = false;             // takes clicks, hiding what lies below
+  float fillAmount = 1;  // 0..1, clamped
+  // Horizontal (from the left), Vertical (from the bottom), Radial360 (clockwise from the bottom)
+  std::string fillMethod = "Horizontal";
+  bool raycastTarget = false;  // takes clicks, hiding what lies below
 
   void SetFillAmount(float v);
 };
@@ -78,8 +81,17 @@ struct ButtonAction {
   std::string component;  // empty: the first behaviour with that method
   std::string method;
   Value argument;
-  // Calls it; a missing target or method goes to the log.
+  // Calls it; a missing target or method goes to the log. An action without a method does
+  // nothing.
   void Invoke() const;
+};
+
+// In scene files: {"target": path, "component": "...", "method": "...", "argument": ...}.
+template <>
+struct FieldTraits<ButtonAction> {
+  static std::string Name() { return "button action"; }
+  static FieldError Assign(ButtonAction& f, const Value& v, LoadContext& ctx);
+  static Value Read(const ButtonAction& f);
 };
 
 class Button : public Behaviour {
@@ -134,35 +146,56 @@ class Joystick : public Behaviour {
   float Horizontal() const { return value_.x; }
   float Vertical() const { return value_.y; }
   Vec2 value() const { return value_; }
+  bool dragging() const { return dragging_; }
+  // Where the knob sits, in reference units from the centre (never beyond the radius).
+  Vec2 knobOffset() const;
   // The drag, in reference units from the centre; the UI system calls these.
   void Drag(Vec2 offset);
   void EndDrag();
+  // Without a drag, the movement keys and stick set the value.
   void Update() override;
 
  private:
+  Vec2 Shape(Vec2 v) const;
+
   Vec2 drag_;
   bool dragging_ = false;
   Vec2 value_;
 };
 
 // Touch zones drawn over a mission screen: the host behaviour initialises it on its first
-// frame, polls and updates it each frame and lets it draw in the GUI pass.
+// frame, polls and updates it each frame and lets it draw in the GUI pass. Two zones in the
+// lower corners mirror the fire buttons: holding the pointer in the left one holds the rockets,
+// in the right one the gun, and each lights up while its fire button is held by any means.
 class TouchControls : public Component {
   SKY_COMPONENT(TouchControls)
  public:
+  static constexpr int kZones = 2;
+  static constexpr int kZoneFire[kZones] = {0, 1};  // Input::FireHeld index of each zone
+
   void Init();
+  // Reads the pointer: which zone it holds.
   void Poll();
+  // Hands the held zones to the input as fire buttons.
   void UpdateControls();
   void Draw();
   bool initialised() const { return initialised_; }
+  // The zone's rectangle in pixels, y up from the bottom-left.
+  Rect zone(int i) const;
+  bool zoneHeld(int i) const { return i >= 0 && i < kZones && held_[i]; }
+  bool Contains(Vec2 screenPoint) const;
+
+  void OnDisable() override;
 
  private:
   bool initialised_ = false;
-  int polls_ = 0;
+  bool held_[kZones] = {};
 };
 
 // ---- Immediate-mode GUI -------------------------------------------------------------------
-// Drawn during the GUI pass in screen pixels, with y down from the top-left.
+// Drawn during the GUI pass (OnGUI) in screen pixels, with y down from the top-left, over the
+// screen UI. Each pass starts with no tint and no turn; turned labels keep upright (only their
+// place turns).
 
 struct GUIStyle {
   std::string font = "hud";

@@ -1,0 +1,39 @@
+#include "platform/ui.h"
+
+namespace sky {
+
+void Button::Press() {
+  if (!interactable || pressed_) return;
+  pressed_ = true;
+  onPress.Invoke();
+}
+
+void Button::Release(bool overButton) {
+  if (!pressed_) return;
+  pressed_ = false;
+  onRelease.Invoke();
+  if (overButton && interactable) onClick.Invoke();
+}
+
+void Button::OnDisable() {
+  // A hidden button lets go (a held fire button stops firing) without clicking. When a scene
+  // goes, what it would tell may be gone first: nobody is left to hear it.
+  if (!pressed_) return;
+  pressed_ = false;
+  if (onRelease.target) onRelease.Invoke();
+}
+
+void Button::Describe(TypeInfo<Button>& t) {
+  t.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("onPress", &Button::onPress)
+      .Field("onRelease", &Button::onRelease)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor)
+      .Method("Press", &Button::Press)
+      .Method("Release", &Button::Release)
+      .Method("Click", &Button::Click);
+}
+
+}  // namespace sky

@@ -1,0 +1,220 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/input/input_system.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+
+namespace sky {
+namespace {
+
+Vec2 ScreenVec() {
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+template <class T>
+T* Live(const SceneObject& o) {
+  T* c = o.GetComponent<T>();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+// The button a raycast-target image belongs to: on its own object or the nearest above it,
+// inside the same canvas.
+Button* OwningButton(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->transform().parent()) {
+    if (Button* b = Live<Button>(*o)) return b;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+Vec2 OffsetInUnits(const UiLayout::Frame& frame, Vec2 point) {
+  const Vec2 d = point - frame.rect.center();
+  return {frame.scale.x != 0 ? d.x / frame.scale.x : 0,
+          frame.scale.y != 0 ? d.y / frame.scale.y : 0};
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Find() {
+  return Runtime::HasCurrent() ? Runtime::Current().System<UiSystem>() : nullptr;
+}
+
+void UiSystem::Collect() {
+  elements_.clear();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : FindObjectsOfType<Canvas>()) {
+    if (!c->enabled()) continue;
+    const SceneObject* parent = c->gameObject().transform().parent();
+    if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn with its canvas
+    canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  for (Canvas* c : canvases) {
+    const UiLayout::Frame frame = UiLayout::CanvasFrame(*c);
+    for (SceneObject* child : c->gameObject().transform().children()) Visit(*child, frame);
+  }
+}
+
+void UiSystem::Visit(SceneObject& object, const UiLayout::Frame& parent) {
+  if (!object.activeSelf()) return;
+  UiLayout::Frame frame = parent;
+  if (const auto* rt = object.GetComponent<RectTransform>()) {
+    frame = UiLayout::ChildFrame(parent, *rt);
+    elements_.push_back({&object, frame});
+  }
+  for (SceneObject* child : object.transform().children()) Visit(*child, frame);
+}
+
+UiSystem::Hit UiSystem::HitTest(Vec2 point) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    if (!it->frame.rect.Contains(point)) continue;
+    const SceneObject& o = *it->object;
+    if (Button* b = Live<Button>(o); b && b->interactable) return {b, nullptr, false};
+    if (Joystick* j = Live<Joystick>(o)) return {nullptr, j, false};
+    if (Image* image = Live<Image>(o); image && image->raycastTarget) {
+      Button* owner = OwningButton(o);
+      if (owner && owner->interactable) return {owner, nullptr, false};
+      return {nullptr, nullptr, true};
+    }
+  }
+  return {};
+}
+
+void UiSystem::BeforeUpdate() {
+  InputSystem* input = InputSystem::Find();
+  if (!input) return;
+  if (input->ActionDown(InputAction::Help)) help_.Toggle();
+  Collect();
+  HandlePointer(*input);
+}
+
+void UiSystem::HandlePointer(InputSystem& input) {
+  const Vec2 at = input.mousePosition();
+  if (input.MouseButtonDown(0)) {
+    const Hit hit = HitTest(at);
+    if (hit.button) {
+      pressed_ = hit.button;
+      hit.button->Press();
+    } else if (hit.joystick) {
+      dragged_ = hit.joystick;
+    }
+    pointerOnUi_ = hit.button || hit.joystick || hit.blocked;
+    bool onZone = false;
+    for (TouchControls* zones : FindObjectsOfType<TouchControls>())
+      onZone = onZone || (zones->enabled() && zones->Contains(at));
+    if (pointerOnUi_ || onZone) {
+      input.SetPointerCaptured(true);
+      captured_ = true;
+    }
+  }
+  if (Joystick* j = dragged_.get(); j && input.MouseButton(0)) {
+    if (const auto* rt = j->GetComponent<RectTransform>())
+      j->Drag(OffsetInUnits(UiLayout::FrameOf(*rt), at));
+  }
+  if (input.MouseButtonUp(0)) {
+    if (Button* b = pressed_.get()) {
+      const auto* rt = b->GetComponent<RectTransform>();
+      const bool over = rt && b->gameObject().activeInHierarchy() && rt->screenRect().Contains(at);
+      b->Release(over);
+    }
+    if (Joystick* j = dragged_.get()) j->EndDrag();
+    pressed_.reset();
+    dragged_.reset();
+    pointerOnUi_ = false;
+    if (captured_) input.SetPointerCaptured(false);
+    captured_ = false;
+  }
+}
+
+void UiSystem::Render() {
+  Collect();
+  list_.Clear();
+  for (const Element& e : elements_) DrawElement(e);
+  const Vec2 screen = ScreenVec();
+  if (help_.shown()) {
+    const InputSystem* input = InputSystem::Find();
+    help_.Draw(list_, input ? input->bindings() : InputBindings::Defaults(), screen);
+  }
+  if (Device::busyIndicatorShown()) busy_.Draw(list_, screen, Time::unscaledTime());
+  gui_.Begin(list_, screen.y);
+}
+
+void UiSystem::Gui(const std::function<void()>& drawBehaviours) {
+  drawBehaviours();
+  gui_.End();
+}
+
+void UiSystem::DrawElement(const Element& e) {
+  const SceneObject& o = *e.object;
+  Color tint = Color::white();
+  if (const Button* b = Live<Button>(o))
+    tint = !b->interactable ? b->disabledColor : b->pressed() ? b->pressedColor : b->normalColor;
+  if (const Image* image = Live<Image>(o)) DrawImage(*image, e.frame.rect, tint);
+  if (const Joystick* j = Live<Joystick>(o)) DrawJoystick(*j, e.frame);
+  if (const Text* text = Live<Text>(o); text && !text->text.empty()) {
+    UiText t;
+    t.text = text->text;
+    t.rect = e.frame.rect;
+    t.font = text->font;
+    t.pixelSize = static_cast<float>(text->fontSize) * e.frame.scale.y;
+    t.color = text->color;
+    t.alignment = UiText::Anchor(text->alignment, TextAnchor::MiddleCenter);
+    t.shadow = text->shadow;
+    list_.Add(std::move(t));
+  }
+}
+
+void UiSystem::DrawImage(const Image& image, Rect rect, Color tint) {
+  const float fill = Mathf::Clamp01(image.fillAmount);
+  if (fill <= 0) return;
+  UiQuad q;
+  q.rect = rect;
+  q.color = image.color * tint;
+  q.texture = image.sprite;
+  if (image.fillMethod == "Vertical") {
+    q.rect.height *= fill;
+    q.uv.height = fill;
+  } else if (image.fillMethod == "Radial360") {
+    q.radialFill = fill;
+  } else {
+    if (image.fillMethod != "Horizontal") {
+      static std::set<std::string, std::less<>> reported;
+      if (reported.insert(image.fillMethod).second)
+        LogWarning("image fill method \"" + image.fillMethod +
+                   "\" is unknown (Horizontal, Vertical, Radial360); filling horizontally");
+    }
+    q.rect.width *= fill;
+    q.uv.width = fill;
+  }
+  q.pivot = q.rect.center();
+  list_.Add(std::move(q));
+}
+
+void UiSystem::DrawJoystick(const Joystick& joystick, const UiLayout::Frame& frame) {
+  // Without sprites the joystick still shows: a faint pad and a brighter knob.
+  UiQuad pad;
+  pad.rect = frame.rect;
+  pad.texture = joystick.background;
+  pad.color = joystick.background ? Color::white() : Color(1, 1, 1, 0.25f);
+  pad.pivot = pad.rect.center();
+  list_.Add(pad);
+  const float side = Mathf::Min(frame.rect.width, frame.rect.height) * 0.45f;
+  const Vec2 offset = joystick.knobOffset();
+  const Vec2 at = frame.rect.center() + Vec2(offset.x * frame.scale.x, offset.y * frame.scale.y);
+  UiQuad knob;
+  knob.rect = Rect(at.x - side * 0.5f, at.y - side * 0.5f, side, side);
+  knob.texture = joystick.knob;
+  knob.color = joystick.knob ? Color::white() : Color(1, 1, 1, 0.7f);
+  knob.pivot = at;
+  list_.Add(knob);
+}
+
+}  // namespace sky

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/busy_indicator.h"
+#include "engine/ui/controls_help.h"
+#include "engine/ui/immediate_gui.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_layout.h"
+
+namespace sky {
+
+class InputSystem;
+
+// The screen UI of a runtime. Before the frame rules it lays out every canvas and hands the
+// pointer to what lies under it: the topmost interactable button or raycast-target image takes
+// a press (an image passes it to the button it belongs to), joysticks take drags, and the
+// release lets go of the pressed button wherever the pointer is, clicking only over it. After
+// the frame rules it draws the canvases into the draw list, lets the GUI pass append to it and
+// adds the overlays (controls help, busy indicator) on top.
+//   runtime.AddSystem(std::make_unique<InputSystem>(...));
+//   auto* ui = runtime.AddSystem(std::make_unique<UiSystem>());
+//   ... after RunFrame (or in a later system's Gui or EndFrame): draw ui->drawList().
+// Canvases draw by rising sortingOrder (ties in the order they were made), the objects of a
+// canvas in hierarchy order, children over their parents. A canvas inside another canvas is
+// part of it.
+class UiSystem : public EngineSystem {
+ public:
+  // The UI system of the current runtime, or null.
+  static UiSystem* Find();
+
+  void BeforeUpdate() override;
+  void Render() override;
+  void Gui(const std::function<void()>& drawBehaviours) override;
+
+  // Complete once the GUI pass has run; rebuilt every frame.
+  const UiDrawList& drawList() const { return list_; }
+  ImmediateGui& gui() { return gui_; }
+  ControlsHelp& controlsHelp() { return help_; }
+  // A press taken by the screen UI (a button, a joystick, a panel) is still held.
+  bool pointerOnUi() const { return pointerOnUi_; }
+
+ private:
+  struct Element {
+    SceneObject* object = nullptr;
+    UiLayout::Frame frame;
+  };
+  struct Hit {
+    Button* button = nullptr;
+    Joystick* joystick = nullptr;
+    bool blocked = false;  // a raycast target with no interactable button to give the press to
+  };
+
+  void Collect();
+  void Visit(SceneObject& object, const UiLayout::Frame& parent);
+  Hit HitTest(Vec2 point) const;
+  void HandlePointer(InputSystem& input);
+  void DrawElement(const Element& e);
+  void DrawImage(const Image& image, Rect rect, Color tint);
+  void DrawJoystick(const Joystick& joystick, const UiLayout::Frame& frame);
+
+  std::vector<Element> elements_;  // draw order
+  UiDrawList list_;
+  ImmediateGui gui_;
+  ControlsHelp help_;
+  BusyIndicator busy_;
+  Ref<Button> pressed_;
+  Ref<Joystick> dragged_;
+  bool captured_ = false;  // this system told the input that the pointer is taken
+  bool pointerOnUi_ = false;
+};
+
+}  // namespace sky
