@@ -1,0 +1,100 @@
+#include "engine/ads/ad_card.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/runtime.h"
+
+namespace sky {
+namespace {
+
+RectTransform* Place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                     Vec2 size) {
+  auto* rect = o.AddComponent<RectTransform>();
+  rect->anchorMin = anchorMin;
+  rect->anchorMax = anchorMax;
+  rect->pivot = pivot;
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return rect;
+}
+
+Text* Label(SceneObject& parent, std::string name, Vec2 position, int fontSize) {
+  SceneObject* o = CreateObject(std::move(name));
+  o->transform().SetParent(&parent, false);
+  Place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {600, 60});
+  auto* text = o->AddComponent<Text>();
+  text->font = "menu-bold";
+  text->fontSize = fontSize;
+  return text;
+}
+
+}  // namespace
+
+AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
+  SceneObject* root = CreateObject(video ? "Ad video" : "Ad interstitial");
+  DontDestroyOnLoad(root);
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = 1000;  // over every screen of the game
+  Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  auto* shade = root->AddComponent<Image>();
+  shade->color = {0.08f, 0.1f, 0.14f, 0.96f};
+  shade->raycastTarget = true;  // the game below takes no clicks while the card is up
+
+  auto* card = root->AddComponent<AdCard>();
+  card->video_ = video;
+  card->remaining_ = seconds > 0 ? seconds : 0;
+  Label(*root, "Title", {0, 60}, 36)->text = title;
+  card->countdownText = Label(*root, "Countdown", {0, -20}, 22);
+
+  SceneObject* close = CreateObject("Close");
+  close->transform().SetParent(root, false);
+  Place(*close, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {110, 44});
+  close->AddComponent<Image>()->color = {0.85f, 0.85f, 0.9f, 1};
+  auto* button = close->AddComponent<Button>();
+  button->onClick.target = root;
+  button->onClick.component = "AdCard";
+  button->onClick.method = "Close";
+  Text* caption = Label(*close, "Caption", {}, 20);
+  caption->text = "Close";
+  caption->color = Color::black();
+  card->closeButton = button;
+  card->Refresh();
+  return card;
+}
+
+void AdCard::Update() {
+  if (closed_) return;
+  if (remaining_ > 0) remaining_ = std::max(0.0f, remaining_ - Time::unscaledDeltaTime());
+  if (video_ && remaining_ <= 0 && !completed_) {
+    completed_ = true;
+    if (onCompleted) onCompleted();
+  }
+  Refresh();
+}
+
+void AdCard::Close() {
+  if (closed_ || (!video_ && remaining_ > 0)) return;
+  closed_ = true;
+  Destroy(&gameObject());
+  if (auto closedHandler = std::exchange(onClosed, nullptr)) closedHandler();
+}
+
+void AdCard::Refresh() {
+  const std::string seconds = std::to_string(static_cast<int>(std::ceil(remaining_)));
+  if (countdownText) {
+    if (video_)
+      countdownText->text = completed_ ? "Reward earned" : "Reward in " + seconds;
+    else
+      countdownText->text = remaining_ > 0 ? "Close in " + seconds : "";
+  }
+  if (closeButton) closeButton->interactable = video_ || remaining_ <= 0;
+}
+
+void AdCard::Describe(TypeInfo<AdCard>& t) {
+  t.Field("countdownText", &AdCard::countdownText)
+      .Field("closeButton", &AdCard::closeButton)
+      .Method("Close", &AdCard::Close);
+}
+
+}  // namespace sky

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace sky {
+
+// A full-screen ad card over everything else, counting down in real time (a paused game does
+// not hold it). An interstitial card can be closed once its countdown has run out. A video card
+// can be closed at any moment, but reports completion only when its countdown reaches the end.
+class AdCard : public Behaviour {
+  SKY_COMPONENT(AdCard)
+ public:
+  Ref<Text> countdownText;
+  Ref<Button> closeButton;
+  std::function<void()> onCompleted;  // a video watched to the end
+  std::function<void()> onClosed;     // the card went away, watched or not
+
+  // Builds a card (kept across scene loads) and returns it; it is gone once closed.
+  static AdCard* Open(bool video, float seconds, const std::string& title);
+
+  void Update() override;
+  // The close button: refused on an interstitial whose countdown still runs.
+  void Close();
+
+  bool video() const { return video_; }
+  float remaining() const { return remaining_; }
+  bool completed() const { return completed_; }
+  bool closed() const { return closed_; }
+
+ private:
+  void Refresh();
+
+  bool video_ = false;
+  float remaining_ = 0;
+  bool completed_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace sky

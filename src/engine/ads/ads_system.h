@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/ads/ad_settings.h"
+#include "engine/ads/local_placement_network.h"
+#include "engine/ads/local_unit_network.h"
+#include "engine/core/runtime.h"
+
+namespace sky {
+
+// Our two local ad networks plugged into the frame: installs them for the game (Ads::first(),
+// Ads::second()) and lets real time pass for them at the start of each frame.
+class AdsSystem : public EngineSystem {
+ public:
+  explicit AdsSystem(AdSettings settings);
+  ~AdsSystem() override;
+  AdsSystem(const AdsSystem&) = delete;
+  AdsSystem& operator=(const AdsSystem&) = delete;
+
+  void BeginFrame() override;
+
+  const AdSettings& settings() const { return settings_; }
+  LocalUnitNetwork& first() { return first_; }
+  LocalPlacementNetwork& second() { return second_; }
+
+ private:
+  AdSettings settings_;
+  LocalUnitNetwork first_;
+  LocalPlacementNetwork second_;
+};
+
+}  // namespace sky

@@ -1,0 +1,54 @@
+#include "engine/ads/local_placement_network.h"
+
+#include <utility>
+
+namespace sky {
+
+LocalPlacementNetwork::LocalPlacementNetwork(const AdSettings& settings)
+    : settings_(settings), random_(settings.seed + 1) {}
+
+void LocalPlacementNetwork::Initialize(const std::string& gameId, bool testMode) {
+  initialized_ = true;
+  gameId_ = gameId;
+  testMode_ = testMode || settings_.testMode;
+}
+
+bool LocalPlacementNetwork::IsReady(const std::string& placement) const {
+  if (!initialized_) return false;
+  auto it = placements_.find(placement);
+  if (it == placements_.end()) {
+    placements_.emplace(placement, Placement{settings_.second.readySeconds, true, false});
+    return false;
+  }
+  return it->second.ready;
+}
+
+void LocalPlacementNetwork::Show(const std::string& placement,
+                                 std::function<void(ShowResult)> onResult) {
+  auto it = placements_.find(placement);
+  if (it == placements_.end() || !it->second.ready || card_) return;
+  it->second = Placement{settings_.second.readySeconds, true, false};  // the next ad loads
+  AdCard* card = AdCard::Open(true, settings_.videoSeconds,
+                              testMode_ ? "Test ad" : "Advertisement: " + placement);
+  card_ = card;
+  card->onClosed = [card = Ref<AdCard>(card), onResult = std::move(onResult)] {
+    const ShowResult result =
+        card && card->completed() ? ShowResult::Finished : ShowResult::Skipped;
+    if (onResult) onResult(result);
+  };
+}
+
+void LocalPlacementNetwork::Advance(float seconds) {
+  const float rate = settings_.second.fillRate;
+  for (auto& [name, p] : placements_) {
+    if (!p.loading) continue;
+    p.wait -= seconds;
+    if (p.wait > 0) continue;
+    p.loading = false;
+    p.ready = testMode_ || rate >= 1 || random_.value() < rate;
+    // An unfilled placement asks again after another wait.
+    if (!p.ready) p = Placement{settings_.second.readySeconds, true, false};
+  }
+}
+
+}  // namespace sky

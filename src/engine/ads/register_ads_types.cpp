@@ -1,0 +1,13 @@
+#include "engine/ads/register_ads_types.h"
+
+#include "engine/ads/ad_card.h"
+#include "platform/ads.h"
+
+namespace sky {
+
+void RegisterAdsTypes() {
+  TypeOf<AdCard>();
+  TypeOf<DailyRewards>();
+}
+
+}  // namespace sky

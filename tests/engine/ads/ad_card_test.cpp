@@ -1,0 +1,70 @@
+#include "engine/ads/ad_card.h"
+
+#include <gtest/gtest.h>
+
+#include "ads_fixture.h"
+#include "platform/scenes.h"
+
+namespace sky {
+namespace {
+
+using AdCardTest = test::AdsWorld;
+
+TEST_F(AdCardTest, InterstitialClosesOnlyOnceItsCountdownHasRunOutInRealTime) {
+  Time::SetTimeScale(0);  // a paused game does not hold the card
+  AdCard* card = AdCard::Open(false, 3, "Advertisement");
+  int closed = 0;
+  card->onClosed = [&] { ++closed; };
+  RealSeconds(2.5);
+  EXPECT_EQ(card->countdownText->text, "Close in 1");
+  EXPECT_FALSE(card->closeButton->interactable);
+  card->Close();
+  card->closeButton->Click();
+  EXPECT_EQ(closed, 0);
+  RealSeconds(0.6);
+  EXPECT_TRUE(card->closeButton->interactable);
+  EXPECT_EQ(card->countdownText->text, "");
+  const Ref<SceneObject> object(&card->gameObject());
+  card->closeButton->Click();
+  card->Close();
+  EXPECT_EQ(closed, 1);
+  RealSeconds(0.1);
+  EXPECT_FALSE(object) << "a closed card is gone";
+}
+
+TEST_F(AdCardTest, VideoCompletesOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    double watched;
+    bool completed;
+    const char* shown;
+  };
+  for (const Case c : {Case{2, false, "Reward in 3"}, Case{4.9, false, "Reward in 1"},
+                       Case{5.1, true, "Reward earned"}}) {
+    SCOPED_TRACE(c.watched);
+    AdCard* card = AdCard::Open(true, 5, "Advertisement");
+    std::string events;
+    card->onCompleted = [&] { events += "completed "; };
+    card->onClosed = [&] { events += "closed"; };
+    EXPECT_TRUE(card->closeButton->interactable) << "a video may be closed at any moment";
+    RealSeconds(c.watched);
+    EXPECT_EQ(card->countdownText->text, c.shown);
+    card->closeButton->Click();
+    EXPECT_EQ(events, c.completed ? "completed closed" : "closed");
+    RealSeconds(0.1);
+  }
+}
+
+TEST_F(AdCardTest, CardStaysOverASceneLoad) {
+  runtime.scenes().Set({{0, "menu", ""}});
+  runtime.SetSceneLoader([](const SceneEntry&, World&, std::vector<SceneObject*>&) {
+    return std::optional<std::string>();
+  });
+  AdCard* card = AdCard::Open(false, 3, "Advertisement");
+  const Ref<AdCard> ref(card);
+  Scenes::Load(0);
+  RealSeconds(0.1);
+  EXPECT_TRUE(ref);
+}
+
+}  // namespace
+}  // namespace sky
