@@ -51,6 +51,7 @@ InputSystem* InputSystem::Find() {
 }
 
 void InputSystem::BeginFrame() {
+  inFrame_ = true;
   keys_.BeginFrame();
   mouseDown_ = {};
   mouseUp_ = {};
@@ -251,8 +252,88 @@ bool InputSystem::ActionDown(InputAction action) const {
 
 void InputSystem::SetOverride(const InputOverride& o) {
   override_ = o;
-  if (o.back) backPending_ = true;
+  if (o.back) (inFrame_ ? backThisFrame_ : backPending_) = true;
   override_.back = false;
+}
+
+namespace {
+
+std::optional<Vec2> PairOf(const Value& v) {
+  const Value::List* l = v.list();
+  if (!l || l->size() != 2 || !(*l)[0].isNumber() || !(*l)[1].isNumber()) return std::nullopt;
+  return Vec2(static_cast<float>((*l)[0].number()), static_cast<float>((*l)[1].number()));
+}
+
+const bool* BoolOf(const Value& v) {
+  return std::get_if<bool>(&v.v);
+}
+
+}  // namespace
+
+std::optional<std::string> InputSystem::ApplyScriptInput(const Value& input) {
+  const Value::Map* map = input.map();
+  if (!map)
+    return "an input step is an object such as {\"tilt\": [0, -0.5]}, not " + input.KindName();
+  InputOverride o = override_;
+  if (const Value* clear = input.Find("clear")) {
+    if (!BoolOf(*clear)) return "input clear: expected true or false";
+    if (*BoolOf(*clear)) o = InputOverride{};
+  }
+  std::vector<InputEvent> events;
+  for (const auto& [key, value] : *map) {
+    if (key == "clear") continue;
+    if (key == "tilt" || key == "joystick") {
+      std::optional<Vec2>& part = key == "tilt" ? o.tilt : o.joystick;
+      if (value.isNull()) {
+        part.reset();
+      } else if (auto pair = PairOf(value)) {
+        part = pair;
+      } else {
+        return "input " + key + ": expected [x, y] or null, got " + value.KindName();
+      }
+    } else if (key == "fire") {
+      const Value::Map* fire = value.map();
+      if (!fire) return "input fire: expected {\"rockets\", \"gun\", \"missiles\"}";
+      for (const auto& [name, held] : *fire) {
+        const int index = name == "rockets" ? 0 : name == "gun" ? 1 : name == "missiles" ? 2 : -1;
+        if (index < 0) return "input fire: \"" + name + "\" is not rockets, gun or missiles";
+        if (held.isNull())
+          o.fire[index].reset();
+        else if (const bool* b = BoolOf(held))
+          o.fire[index] = *b;
+        else
+          return "input fire " + name + ": expected true, false or null";
+      }
+    } else if (key == "back") {
+      const bool* b = BoolOf(value);
+      if (!b) return "input back: expected true or false";
+      o.back = *b;
+    } else if (key == "keys") {
+      const Value::Map* keys = value.map();
+      if (!keys) return "input keys: expected {\"name\": true (down) or false (up)}";
+      for (const auto& [name, down] : *keys) {
+        const bool* b = BoolOf(down);
+        if (!b) return "input keys " + name + ": expected true or false";
+        events.push_back(InputEvent::Key(name, *b));
+      }
+    } else if (key == "pointer") {
+      const Value* at = value.Find("at");
+      auto where = at ? PairOf(*at) : std::nullopt;
+      if (!where) return "input pointer: expected {\"at\": [x, y], \"down\": true or false}";
+      events.push_back(InputEvent::MouseMotion(*where, *where - mousePosition_));
+      if (const Value* down = value.Find("down")) {
+        const bool* b = BoolOf(*down);
+        if (!b) return "input pointer down: expected true or false";
+        events.push_back(InputEvent::MouseButton(0, *b, *where));
+      }
+    } else {
+      return "input: unknown part \"" + key +
+             "\" (tilt, joystick, fire, back, keys, pointer, clear)";
+    }
+  }
+  SetOverride(o);
+  for (InputEvent& e : events) Push(std::move(e));
+  return std::nullopt;
 }
 
 void InputSystem::SetTouchFire(int button, bool held) {

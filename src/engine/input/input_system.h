@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/script_input_sink.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/input_event.h"
@@ -22,7 +23,8 @@ namespace sky {
 //   auto* input = runtime.AddSystem(std::make_unique<InputSystem>(
 //       InputBindings::LoadFile(dataDir / InputBindings::kSettingsFile)));
 //   input->Push(InputEvent::Key("J", true));
-class InputSystem : public EngineSystem {
+// Scripted sessions reach it through their "input" steps (see ApplyScriptInput).
+class InputSystem : public EngineSystem, public ScriptInputSink {
  public:
   static constexpr float kMouseAxisScale = 0.1f;     // "Mouse X"/"Mouse Y" per pixel moved
   static constexpr float kStickDeadZone = 0.15f;     // of a gamepad stick's travel
@@ -36,6 +38,7 @@ class InputSystem : public EngineSystem {
 
   void Push(InputEvent event) { queue_.push_back(std::move(event)); }
   void BeginFrame() override;
+  void EndFrame() override { inFrame_ = false; }
 
   // Keys by name, any case. A key pressed and let go within one frame counts as held for it.
   bool Key(std::string_view name) const;
@@ -61,10 +64,18 @@ class InputSystem : public EngineSystem {
   const InputBindings& bindings() const { return bindings_; }
   void SetBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
 
-  // Scripted sessions and the autopilot.
+  // Scripted sessions and the autopilot. Takes effect at once; `back` goes down in the frame
+  // under way, or in the next one when called between frames.
   void SetOverride(const InputOverride& o);
   void ClearOverride() { SetOverride(InputOverride{}); }
   const InputOverride& currentOverride() const { return override_; }
+  // A session's "input" step, changing only what it names:
+  //   {"tilt": [x, y], "joystick": [x, y], "fire": {"rockets": true, "gun": false,
+  //    "missiles": null}, "back": true, "keys": {"f1": true, "j": false},
+  //    "pointer": {"at": [x, y], "down": true}, "clear": true}
+  // null hands a part back to the devices; "clear" first drops the whole override. Keys and the
+  // pointer go in as events, seen from the next frame.
+  std::optional<std::string> ApplyScriptInput(const Value& input) override;
 
   // The screen UI took the pointer (a press on a button or panel): mouse buttons do not count
   // for actions until it lets go.
@@ -110,6 +121,7 @@ class InputSystem : public EngineSystem {
   InputOverride override_;
   bool backPending_ = false;
   bool backThisFrame_ = false;
+  bool inFrame_ = false;
   bool pointerCaptured_ = false;
   std::array<bool, 3> touchFire_{};
   mutable std::set<std::string, std::less<>> unknownAxes_;
