@@ -49,7 +49,9 @@ void ControlsHelp::Draw(UiDrawList& list, const InputBindings& bindings, Vec2 sc
   };
   const Color title{1, 0.86f, 0.4f, 1};
   const Color name{0.8f, 0.84f, 0.9f, 1};
-  text("Controls (F1 to close)", left, panel.width - 32 * unit, title, "menu-bold");
+  const std::string closer = InputBindings::Format(bindings.sources(InputAction::Help));
+  text(closer.empty() ? "Controls" : "Controls (" + closer + " closes)", left,
+       panel.width - 32 * unit, title, "menu-bold");
   top -= line * 1.5f;
   auto row = [&](std::string label, std::string binding) {
     text(std::move(label), left, column - left, name, "menu");
