@@ -1,4 +1,4 @@
-#include <regex>
+#include <cstdio>
 
 #include "e2e_fixture.h"
 
@@ -10,12 +10,19 @@ TEST_F(EndToEndTest, TheGameRunsASceneHeadlessAndSumsItUp) {
   const RunResult r = Binary(
       {"--headless", "--scene", "test sample", "--frames", "30", "--data-dir", dataDir_.string()});
   ASSERT_EQ(r.code, 0) << r.err;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(r.out, m,
-                               std::regex("scene \"test sample\" \\(100\\): 30 frames, 0\\.500 s "
-                                          "simulated, [0-9.]+ s wall, ([0-9]+) objects alive\n")))
+  int frames = 0, objects = 0, used = 0;
+  double simulated = 0, wall = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(),
+                        "scene \"test sample\" (100): %d frames, %lf s simulated, %lf s wall, %d "
+                        "objects alive\n%n",
+                        &frames, &simulated, &wall, &objects, &used),
+            4)
       << r.out;
-  EXPECT_EQ(m[1], "6") << "ground, depot, two crates with a lid each";
+  EXPECT_EQ(static_cast<size_t>(used), r.out.size()) << "one line: " << r.out;
+  EXPECT_EQ(frames, 30);
+  EXPECT_DOUBLE_EQ(simulated, 0.5);
+  EXPECT_GE(wall, 0);
+  EXPECT_EQ(objects, 6) << "ground, depot, two crates with a lid each";
 
   // By build index, and with a seed.
   EXPECT_EQ(Binary({"--headless", "--scene", "100", "--frames", "1", "--seed", "42", "--data-dir",

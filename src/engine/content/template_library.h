@@ -35,9 +35,9 @@ class TemplateLibrary {
   std::vector<std::string> Names() const;
   // The templates being read right now, outermost first; a cycle shows up here.
   const std::vector<std::string>& reading() const { return reading_; }
-  std::string DisplayPath(std::string_view name) const;
 
  private:
+  std::string DisplayPath(std::string_view name) const;
   std::filesystem::path FileOf(std::string_view name) const;
 
   std::filesystem::path dir_;
