@@ -314,14 +314,19 @@ MeshBuilder& MeshBuilder::Terrain(const Heightmap& heights, float cellSize,
   return *this;
 }
 
-MeshBuilder& MeshBuilder::WaterGrid(int cells, float size, Color color) {
+MeshBuilder& MeshBuilder::WaterGrid(int cells, float size, Color color, float centreDetail) {
   cells = std::max(cells, 1);
   uint32_t base = static_cast<uint32_t>(data_.vertices.size());
   uint32_t side = static_cast<uint32_t>(cells) + 1;
-  float step = size / static_cast<float>(cells);
+  // u in -1..1 maps to u (a + (1 - a) u^2): slope a at the middle, 3 - 2a at the edges.
+  float a = 1.0f / Mathf::Clamp(centreDetail, 1.0f, 20.0f);
+  auto line = [&](uint32_t i) {
+    float u = 2.0f * static_cast<float>(i) / static_cast<float>(cells) - 1.0f;
+    return 0.5f * size * u * (a + (1.0f - a) * u * u);
+  };
   for (uint32_t row = 0; row < side; ++row) {
     for (uint32_t column = 0; column < side; ++column) {
-      Vec3 p{-size * 0.5f + column * step, 0.0f, -size * 0.5f + row * step};
+      Vec3 p{line(column), 0.0f, line(row)};
       Vec2 uv{static_cast<float>(column) / cells, static_cast<float>(row) / cells};
       data_.vertices.push_back({p, Vec3::up(), color, uv});
     }

@@ -65,8 +65,11 @@ class MeshBuilder {
   MeshBuilder& Terrain(const Heightmap& heights, float cellSize, const TerrainPalette& palette = {},
                        Vec3 origin = {});
   // A flat square grid in the xz plane, centred on the origin, with shared vertices (the water
-  // shader moves them). cells per side.
-  MeshBuilder& WaterGrid(int cells, float size, Color color = Color::white());
+  // shader moves them). cells per side. centreDetail above 1 packs the lines towards the middle:
+  // the centre cells are that many times smaller than even spacing, the outer ones larger, so a
+  // grid that follows the camera is fine nearby and still reaches the horizon.
+  MeshBuilder& WaterGrid(int cells, float size, Color color = Color::white(),
+                         float centreDetail = 1.0f);
 
   // Adds an existing mesh, moved by transform; used to merge static meshes into one buffer.
   MeshBuilder& Append(const MeshData& mesh, const Mat4& transform = Mat4::identity());

@@ -2,6 +2,18 @@
 
 namespace sky::gfx {
 
+ParticleEffect ParticleEffect::Scaled(float scale) const {
+  ParticleEffect out = *this;
+  for (ParticleEmitterDesc& d : out.emitters) {
+    d.speedMin *= scale;
+    d.speedMax *= scale;
+    d.radius *= scale;
+    d.sizeStart *= scale;
+    d.sizeEnd *= scale;
+  }
+  return out;
+}
+
 ParticleEffect ParticleEffect::Explosion(float scale) {
   ParticleEmitterDesc flash;
   flash.kind = ParticleKind::Flash;
@@ -9,8 +21,8 @@ ParticleEffect ParticleEffect::Explosion(float scale) {
   flash.burst = 3;
   flash.lifetimeMin = 0.12f;
   flash.lifetimeMax = 0.22f;
-  flash.sizeStart = 5.0f * scale;
-  flash.sizeEnd = 11.0f * scale;
+  flash.sizeStart = 5.0f;
+  flash.sizeEnd = 11.0f;
   flash.colorStart = {1.0f, 0.95f, 0.75f, 1.0f};
   flash.colorEnd = {1.0f, 0.6f, 0.2f, 0.0f};
   flash.spin = 90.0f;
@@ -21,13 +33,13 @@ ParticleEffect ParticleEffect::Explosion(float scale) {
   fire.burst = 14;
   fire.lifetimeMin = 0.35f;
   fire.lifetimeMax = 0.7f;
-  fire.speedMin = 2.0f * scale;
-  fire.speedMax = 7.0f * scale;
-  fire.radius = 1.0f * scale;
+  fire.speedMin = 2.0f;
+  fire.speedMax = 7.0f;
+  fire.radius = 1.0f;
   fire.drag = 2.5f;
   fire.gravity = {0, 2.0f, 0};
-  fire.sizeStart = 2.5f * scale;
-  fire.sizeEnd = 5.5f * scale;
+  fire.sizeStart = 2.5f;
+  fire.sizeEnd = 5.5f;
   fire.colorStart = {1.0f, 0.75f, 0.3f, 0.9f};
   fire.colorEnd = {0.7f, 0.15f, 0.02f, 0.0f};
   fire.spin = 60.0f;
@@ -36,13 +48,13 @@ ParticleEffect ParticleEffect::Explosion(float scale) {
   smoke.burst = 12;
   smoke.lifetimeMin = 2.0f;
   smoke.lifetimeMax = 3.5f;
-  smoke.speedMin = 1.0f * scale;
-  smoke.speedMax = 4.0f * scale;
-  smoke.radius = 1.5f * scale;
+  smoke.speedMin = 1.0f;
+  smoke.speedMax = 4.0f;
+  smoke.radius = 1.5f;
   smoke.drag = 1.2f;
   smoke.gravity = {0, 1.5f, 0};
-  smoke.sizeStart = 2.0f * scale;
-  smoke.sizeEnd = 9.0f * scale;
+  smoke.sizeStart = 2.0f;
+  smoke.sizeEnd = 9.0f;
   smoke.colorStart = {0.25f, 0.23f, 0.22f, 0.75f};
   smoke.colorEnd = {0.45f, 0.45f, 0.45f, 0.0f};
   smoke.spin = 30.0f;
@@ -53,38 +65,40 @@ ParticleEffect ParticleEffect::Explosion(float scale) {
   sparks.burst = 24;
   sparks.lifetimeMin = 0.5f;
   sparks.lifetimeMax = 1.1f;
-  sparks.speedMin = 8.0f * scale;
-  sparks.speedMax = 20.0f * scale;
+  sparks.speedMin = 8.0f;
+  sparks.speedMax = 20.0f;
   sparks.gravity = {0, -9.81f, 0};
   sparks.drag = 0.6f;
-  sparks.sizeStart = 0.5f * scale;
-  sparks.sizeEnd = 0.2f * scale;
+  sparks.sizeStart = 0.5f;
+  sparks.sizeEnd = 0.2f;
   sparks.colorStart = {1.0f, 0.85f, 0.45f, 1.0f};
   sparks.colorEnd = {1.0f, 0.35f, 0.05f, 0.0f};
 
-  return {{flash, fire, smoke, sparks}};
+  return ParticleEffect{{flash, fire, smoke, sparks}}.Scaled(scale);
 }
 
-ParticleEffect ParticleEffect::Smoke() {
+ParticleEffect ParticleEffect::Smoke(float scale) {
+  // A column: puffs leave upwards, keep rising and drift with the wind as they spread out.
   ParticleEmitterDesc smoke;
-  smoke.rate = 6.0f;
+  smoke.rate = 7.0f;
   smoke.duration = -1.0f;
-  smoke.lifetimeMin = 3.0f;
-  smoke.lifetimeMax = 4.5f;
-  smoke.speedMin = 0.3f;
-  smoke.speedMax = 0.8f;
-  smoke.radius = 0.5f;
-  smoke.gravity = {0.3f, 1.2f, 0};
-  smoke.drag = 0.3f;
-  smoke.sizeStart = 1.2f;
-  smoke.sizeEnd = 6.0f;
-  smoke.colorStart = {0.2f, 0.2f, 0.2f, 0.7f};
-  smoke.colorEnd = {0.5f, 0.5f, 0.5f, 0.0f};
+  smoke.lifetimeMin = 4.0f;
+  smoke.lifetimeMax = 6.0f;
+  smoke.speedMin = 1.5f;
+  smoke.speedMax = 2.5f;
+  smoke.spread = 15.0f;
+  smoke.radius = 0.4f;
+  smoke.gravity = {0.35f, 0.6f, 0.1f};
+  smoke.drag = 0.15f;
+  smoke.sizeStart = 1.0f;
+  smoke.sizeEnd = 5.5f;
+  smoke.colorStart = {0.16f, 0.15f, 0.14f, 0.8f};
+  smoke.colorEnd = {0.55f, 0.55f, 0.55f, 0.0f};
   smoke.spin = 25.0f;
-  return {{smoke}};
+  return ParticleEffect{{smoke}}.Scaled(scale);
 }
 
-ParticleEffect ParticleEffect::Splash() {
+ParticleEffect ParticleEffect::Splash(float scale) {
   ParticleEmitterDesc drops;
   drops.burst = 30;
   drops.lifetimeMin = 0.8f;
@@ -111,10 +125,10 @@ ParticleEffect ParticleEffect::Splash() {
   foam.sizeEnd = 4.0f;
   foam.colorStart = {0.95f, 0.97f, 1.0f, 0.6f};
   foam.colorEnd = {0.95f, 0.97f, 1.0f, 0.0f};
-  return {{drops, foam}};
+  return ParticleEffect{{drops, foam}}.Scaled(scale);
 }
 
-ParticleEffect ParticleEffect::MuzzleFlash() {
+ParticleEffect ParticleEffect::MuzzleFlash(float scale) {
   ParticleEmitterDesc flash;
   flash.kind = ParticleKind::Flash;
   flash.blend = BlendMode::Additive;
@@ -126,10 +140,10 @@ ParticleEffect ParticleEffect::MuzzleFlash() {
   flash.colorStart = {1.0f, 0.95f, 0.7f, 1.0f};
   flash.colorEnd = {1.0f, 0.7f, 0.3f, 0.0f};
   flash.spin = 720.0f;
-  return {{flash}};
+  return ParticleEffect{{flash}}.Scaled(scale);
 }
 
-ParticleEffect ParticleEffect::MissileTrail() {
+ParticleEffect ParticleEffect::MissileTrail(float scale) {
   ParticleEmitterDesc puffs;
   puffs.rate = 40.0f;
   puffs.duration = -1.0f;
@@ -157,7 +171,7 @@ ParticleEffect ParticleEffect::MissileTrail() {
   flame.sizeEnd = 0.3f;
   flame.colorStart = {1.0f, 0.8f, 0.4f, 1.0f};
   flame.colorEnd = {1.0f, 0.4f, 0.1f, 0.0f};
-  return {{puffs, flame}};
+  return ParticleEffect{{puffs, flame}}.Scaled(scale);
 }
 
 }  // namespace sky::gfx

@@ -30,20 +30,24 @@ struct ParticleEmitterDesc {
   float spin = 0.0f;  // largest turn rate in degrees per second, either way
 };
 
-// A set of emitters started together, with presets for the game's effects.
+// A set of emitters started together, with presets for the game's effects. A preset's scale
+// multiplies its sizes, speeds and spread (2: twice as big, flying twice as far).
 struct ParticleEffect {
   std::vector<ParticleEmitterDesc> emitters;
 
-  // Fireball flash, expanding smoke and sparks. scale 1 is a vehicle-sized blast.
+  // Fireball flash, expanding smoke and sparks. Scale 1 is a vehicle-sized blast.
   static ParticleEffect Explosion(float scale = 1.0f);
   // A rising, growing, fading column, e.g. from a wreck; runs until stopped.
-  static ParticleEffect Smoke();
+  static ParticleEffect Smoke(float scale = 1.0f);
   // White droplets thrown up that fall back under gravity.
-  static ParticleEffect Splash();
+  static ParticleEffect Splash(float scale = 1.0f);
   // A very short, bright flash at a gun's muzzle.
-  static ParticleEffect MuzzleFlash();
+  static ParticleEffect MuzzleFlash(float scale = 1.0f);
   // Puffs left behind by a moving emitter (move it with ParticleSystem::Move); runs until stopped.
-  static ParticleEffect MissileTrail();
+  static ParticleEffect MissileTrail(float scale = 1.0f);
+
+  // The same effect, bigger or smaller (see above).
+  ParticleEffect Scaled(float scale) const;
 };
 
 }  // namespace sky::gfx

@@ -59,6 +59,15 @@ void SetBlend(BlendMode mode) {
 
 }  // namespace
 
+// An opaque draw item that passed view culling, with what drawing it needs.
+struct Renderer::VisibleItem {
+  const DrawItem* item;
+  const GpuMesh* mesh;
+  glm::mat4 model;
+  float distance;  // of its centre from the eye
+  bool textured;
+};
+
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   std::unique_ptr<Renderer> renderer(new Renderer());
   if (!renderer->Init(error)) return nullptr;
@@ -71,21 +80,25 @@ bool Renderer::Init(std::string& error) {
             "." + std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  lit_ = ShaderProgram::Build("lit", shaders::kLitVertex, shaders::kLitFragment, error);
-  if (lit_)
-    water_ = ShaderProgram::Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error);
-  if (water_) sky_ = ShaderProgram::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
-  if (sky_) {
-    sprite_ =
-        ShaderProgram::Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
+  using namespace shaders;
+  const std::string v = kVersion, textured = std::string(kVersion) + kTexturedDefine;
+  lit_ = ShaderProgram::Build("lit", v + kLitVertex, v + kLitFragment, error);
+  if (lit_) {
+    litTextured_ =
+        ShaderProgram::Build("textured lit", textured + kLitVertex, textured + kLitFragment, error);
   }
+  if (litTextured_)
+    water_ = ShaderProgram::Build("water", v + kWaterVertex, v + kWaterFragment, error);
+  if (water_) sky_ = ShaderProgram::Build("sky", v + kSkyVertex, v + kSkyFragment, error);
+  if (sky_) sprite_ = ShaderProgram::Build("sprite", v + kSpriteVertex, v + kSpriteFragment, error);
   if (!sprite_) return false;
-  for (ShaderProgram* program : {lit_.get(), sprite_.get()}) {
+  for (ShaderProgram* program : {litTextured_.get(), sprite_.get()}) {
     program->Use();
     program->Set("uTexture", 0);
   }
 
-  glGenVertexArrays(1, &emptyVao_);
+  CreateSkyDome();
+
   glGenVertexArrays(1, &spriteVao_);
   glGenBuffers(1, &spriteVbo_);
   glBindVertexArray(spriteVao_);
@@ -118,7 +131,86 @@ Renderer::~Renderer() {
   }
   if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
   if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+  if (skyEbo_) glDeleteBuffers(1, &skyEbo_);
+}
+
+void Renderer::CreateSkyDome() {
+  // Elevations in degrees, close together near the horizon.
+  static constexpr float kRings[] = {-90, -40, -15, -6, -2, 0, 1.5f, 4, 8, 14, 24, 38, 58, 90};
+  constexpr int kSegments = 24;
+  std::vector<glm::vec3> directions;
+  std::vector<uint32_t> indices;
+  for (float elevation : kRings) {
+    float e = elevation * Mathf::Deg2Rad;
+    for (int j = 0; j < kSegments; ++j) {
+      float a = 2.0f * Mathf::PI * static_cast<float>(j) / kSegments;
+      directions.push_back({std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+    }
+  }
+  uint32_t rings = static_cast<uint32_t>(std::size(kRings)), segments = kSegments;
+  for (uint32_t i = 0; i + 1 < rings; ++i) {
+    for (uint32_t j = 0; j < segments; ++j) {
+      uint32_t a = i * segments + j, b = i * segments + (j + 1) % segments;
+      indices.insert(indices.end(), {a, b, b + segments, a, b + segments, a + segments});
+    }
+  }
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glGenBuffers(1, &skyEbo_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(directions.size() * sizeof(glm::vec3)),
+               directions.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  AttribFloat(0, 3, sizeof(glm::vec3), 0);
+  glBindVertexArray(0);
+  skyIndexCount_ = static_cast<int32_t>(indices.size());
+}
+
+void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspect) {
+  glm::mat4 view = ToGlm(ViewMatrix(camera));
+  glm::mat4 projection = ToGlm(ProjectionMatrix(camera, aspect));
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  sky_->Use();
+  sky_->Set("uViewProjection", projection * glm::mat4(glm::mat3(view)));
+  sky_->Set("uTop", Rgb(env.skyTop));
+  sky_->Set("uHorizon", Rgb(env.skyHorizon));
+  sky_->Set("uBottom", Rgb(env.skyBottom));
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<size_t>(skyIndexCount_) / 3;
+
+  // The sun: a bright disc in a wide glow, near the far plane so that anything nearer hides it.
+  Vec3 toSun = -Normalized(env.sunDirection);
+  if (toSun.y > -0.1f) {
+    float distance = camera.farClip * 0.9f;
+    Vec3 centre = camera.position + toSun * distance;
+    Vec3 right = camera.rotation * Vec3::right(), up = camera.rotation * Vec3::up();
+    Rect uv = ParticleAtlasUv(ParticleKind::Spark);
+    Color glow = env.sunColor * 0.35f, disc = env.sunColor;
+    glow.a = disc.a = 1.0f;
+    batch_.Clear();
+    batch_.AddBillboard(centre, right, up, distance * 0.5f, 0, uv, glow, particleAtlas_,
+                        BlendMode::Additive);
+    batch_.AddBillboard(centre, right, up, distance * 0.07f, 0, uv, disc, particleAtlas_,
+                        BlendMode::Additive);
+    glEnable(GL_BLEND);
+    sprite_->Use();
+    sprite_->Set("uViewProjection", projection * view);
+    DrawSprites(false);
+  }
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
 }
 
 MeshId Renderer::CreateMesh(const MeshData& mesh) {
@@ -204,7 +296,8 @@ TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t
   GLint minify = magnify;
   if (options.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    minify = options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    // One mip level per lookup: blending two costs too much when drawing in software.
+    minify = options.smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   }
   GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
@@ -249,8 +342,13 @@ void Renderer::DrawFrame(const FrameDesc& frame, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Clearing the window is wasted work when the first camera paints all of it anyway.
+  bool covered = !frame.cameras.empty() && frame.cameras[0].clear != ClearMode::DepthOnly &&
+                 frame.cameras[0].viewport == Rect{0, 0, 1, 1};
+  if (!covered) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (const Camera& camera : frame.cameras) DrawCamera(frame, camera, width, height);
   DrawScreen(frame, width, height);
   glBindVertexArray(0);
@@ -281,25 +379,8 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case ClearMode::DepthOnly:
+    case ClearMode::Sky:  // drawn behind the meshes further down
       glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case ClearMode::Sky:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glDisable(GL_CULL_FACE);
-      sky_->Use();
-      // Rotation only: the sky is infinitely far away.
-      sky_->Set("uInverseViewProjection", glm::inverse(projection * glm::mat4(glm::mat3(view))));
-      sky_->Set("uTop", Rgb(env.skyTop));
-      sky_->Set("uHorizon", Rgb(env.skyHorizon));
-      sky_->Set("uBottom", Rgb(env.skyBottom));
-      sky_->Set("uToSun", toSun);
-      sky_->Set("uSunColor", Rgb(env.sunColor));
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
-      ++stats_.triangles;
       break;
   }
 
@@ -321,35 +402,53 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
     return false;
   };
 
-  if (!frame.opaque.empty()) {
-    lit_->Use();
-    lit_->Set("uViewProjection", viewProjection);
-    lit_->Set("uToSun", toSun);
-    lit_->Set("uSunColor", Rgb(env.sunColor));
-    lit_->Set("uAmbient", Rgb(env.ambientColor));
-    lit_->Set("uFogColor", Rgb(env.fogColor));
-    lit_->Set("uFogRange", fogRange);
-    lit_->Set("uCameraPosition", eye);
-    SetLights(frame.lights, camera.position);
-    for (const DrawItem& item : frame.opaque) {
-      const GpuMesh* mesh = FindMesh(item.mesh);
-      if (!mesh || mesh->indexCount == 0) continue;
-      glm::mat4 model = ToGlm(item.model);
-      if (!visible(*mesh, model)) continue;
-      lit_->Set("uModel", model);
-      lit_->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-      lit_->Set("uTint", ToGlm(item.tint));
-      uint32_t texture = TextureName(item.texture);
-      glBindTexture(GL_TEXTURE_2D, texture ? texture : TextureName(Builtin(BuiltinTexture::White)));
-      glBindVertexArray(mesh->vao);
-      glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-      stats_.triangles += static_cast<size_t>(mesh->indexCount) / 3;
+  // Visible items, plain before textured (separate programs: sampling costs, so only those that
+  // need it), each group nearest first so that hidden pixels fail the depth test early.
+  visible_.clear();
+  for (const DrawItem& item : frame.opaque) {
+    const GpuMesh* mesh = FindMesh(item.mesh);
+    if (!mesh || mesh->indexCount == 0) continue;
+    glm::mat4 model = ToGlm(item.model);
+    if (!visible(*mesh, model)) continue;
+    glm::vec3 centre = glm::vec3(model * glm::vec4(ToGlm(mesh->centre), 1.0f));
+    visible_.push_back(
+        {&item, mesh, model, glm::distance(centre, eye), TextureName(item.texture) != 0});
+  }
+  std::sort(visible_.begin(), visible_.end(), [](const VisibleItem& a, const VisibleItem& b) {
+    return a.textured != b.textured ? b.textured : a.distance < b.distance;
+  });
+  ShaderProgram* program = nullptr;
+  for (const VisibleItem& v : visible_) {
+    ShaderProgram* wanted = v.textured ? litTextured_.get() : lit_.get();
+    if (program != wanted) {
+      program = wanted;
+      program->Use();
+      program->Set("uViewProjection", viewProjection);
+      program->Set("uToSun", toSun);
+      program->Set("uSunColor", Rgb(env.sunColor));
+      program->Set("uAmbient", Rgb(env.ambientColor));
+      program->Set("uFogColor", Rgb(env.fogColor));
+      program->Set("uFogRange", fogRange);
+      program->Set("uCameraPosition", eye);
+      SetLights(*program, frame.lights, camera.position);
     }
+    program->Set("uModel", v.model);
+    program->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(v.model)));
+    program->Set("uTint", ToGlm(v.item->tint));
+    if (v.textured) glBindTexture(GL_TEXTURE_2D, TextureName(v.item->texture));
+    glBindVertexArray(v.mesh->vao);
+    glDrawElements(GL_TRIANGLES, v.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<size_t>(v.mesh->indexCount) / 3;
+  }
+
+  // The sky after the meshes, only where they left the far plane: pixels drawn in software
+  // cost, and most of the sky is hidden.
+  if (camera.clear == ClearMode::Sky) {
+    DrawSky(env, camera, static_cast<float>(w) / static_cast<float>(h));
   }
 
   if (!frame.water.empty()) {
-    glEnable(GL_BLEND);
     SetBlend(BlendMode::Alpha);
     water_->Use();
     water_->Set("uViewProjection", viewProjection);
@@ -366,6 +465,8 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
       if (!mesh || mesh->indexCount == 0) continue;
       glm::mat4 model = ToGlm(item.model);
       if (!visible(*mesh, model)) continue;
+      // Blending costs per pixel; opaque water does without.
+      item.color.a < 1.0f ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
       water_->Set("uModel", model);
       water_->Set("uWaterColor", ToGlm(item.color));
       water_->Set("uShallowColor", Rgb(item.shallowColor));
@@ -425,7 +526,7 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::SetLights(const std::vector<PointLight>& lights, Vec3 eye) {
+void Renderer::SetLights(ShaderProgram& program, const std::vector<PointLight>& lights, Vec3 eye) {
   nearest_.clear();
   for (const PointLight& light : lights) {
     if (light.range > 0.0f && light.intensity > 0.0f) nearest_.push_back(&light);
@@ -435,15 +536,17 @@ void Renderer::SetLights(const std::vector<PointLight>& lights, Vec3 eye) {
   std::partial_sort(
       nearest_.begin(), nearest_.begin() + static_cast<ptrdiff_t>(count), nearest_.end(),
       [&](const PointLight* a, const PointLight* b) { return distance(a) < distance(b); });
-  std::array<glm::vec4, kMaxLights> where{};
+  // Unused slots: black, with a range that keeps them away from every vertex.
+  std::array<glm::vec4, kMaxLights> where;
+  where.fill(glm::vec4(1e9f, 1e9f, 1e9f, 1.0f));
   std::array<glm::vec3, kMaxLights> colour{};
   for (size_t i = 0; i < count; ++i) {
     where[i] = glm::vec4(ToGlm(nearest_[i]->position), nearest_[i]->range);
     colour[i] = Rgb(nearest_[i]->color) * nearest_[i]->intensity;
   }
-  lit_->Set("uLightCount", static_cast<int>(count));
-  lit_->Set("uLightPositionRange", where);
-  lit_->Set("uLightColor", colour);
+
+  program.Set("uLightPositionRange", where);
+  program.Set("uLightColor", colour);
 }
 
 void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
@@ -501,6 +604,10 @@ void Renderer::DrawSprites(bool world) {
     ++stats_.drawCalls;
     stats_.triangles += run.count / 3;
   }
+}
+
+void Renderer::Finish() const {
+  glFinish();
 }
 
 Image Renderer::ReadPixels(int width, int height) const {

@@ -66,6 +66,9 @@ class Renderer {
   // Draws the frame into the current framebuffer of width x height pixels.
   void DrawFrame(const FrameDesc& frame, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // Waits until everything drawn so far is done. Only for timing: the driver may otherwise
+  // queue frames and make them look cheaper than they are.
+  void Finish() const;
 
   // The pixels drawn so far this frame (call before the window swaps), rows top to bottom,
   // alpha forced to opaque.
@@ -81,30 +84,36 @@ class Renderer {
   struct GpuTexture {
     uint32_t name = 0;
   };
+  struct VisibleItem;
 
   Renderer() = default;
   bool Init(std::string& error);
+  void CreateSkyDome();
+  // The sky where nothing was drawn, then the sun over it.
+  void DrawSky(const Environment& env, const Camera& camera, float aspect);
   const GpuMesh* FindMesh(MeshId id) const;
   uint32_t TextureName(TextureId id) const;
   TextureId FontTexture(const FontAtlas& atlas);
   void DrawCamera(const FrameDesc& frame, const Camera& camera, int width, int height);
   void DrawScreen(const FrameDesc& frame, int width, int height);
-  // Hands the lit program the lights nearest to the eye.
-  void SetLights(const std::vector<PointLight>& lights, Vec3 eye);
+  // Hands a lit program the lights nearest to the eye.
+  void SetLights(ShaderProgram& program, const std::vector<PointLight>& lights, Vec3 eye);
   // Uploads the sprite batch and draws its runs; fogMode as in the sprite shader.
   void DrawSprites(bool world);
 
-  std::unique_ptr<ShaderProgram> lit_, water_, sky_, sprite_;
+  std::unique_ptr<ShaderProgram> lit_, litTextured_, water_, sky_, sprite_;
   std::vector<GpuMesh> meshes_;  // index = id - 1; vao 0 marks a free slot
   std::vector<GpuTexture> textures_;
   std::array<TextureId, 4> builtins_{};
   TextureId particleAtlas_;
-  uint32_t emptyVao_ = 0;
+  uint32_t skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+  int32_t skyIndexCount_ = 0;
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   size_t spriteCapacity_ = 0;
   FontLibrary fonts_;
   std::unordered_map<const FontAtlas*, TextureId> fontTextures_;
   SpriteBatch batch_;
+  std::vector<VisibleItem> visible_;
   std::vector<const Billboard*> sorted_;
   std::vector<const PointLight*> nearest_;
   std::vector<GlyphQuad> glyphs_;

@@ -16,9 +16,10 @@ std::string InfoLog(GLuint object, bool program) {
   return log.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -33,8 +34,8 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
 }  // namespace
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name,
-                                                    const char* vertexSource,
-                                                    const char* fragmentSource,
+                                                    const std::string& vertexSource,
+                                                    const std::string& fragmentSource,
                                                     std::string& error) {
   std::string log;
   GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);

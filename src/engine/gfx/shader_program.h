@@ -15,8 +15,10 @@ namespace sky::gfx {
 class ShaderProgram {
  public:
   // Compiles and links; nullptr with the compiler's log in error on failure.
-  static std::unique_ptr<ShaderProgram> Build(const std::string& name, const char* vertexSource,
-                                              const char* fragmentSource, std::string& error);
+  static std::unique_ptr<ShaderProgram> Build(const std::string& name,
+                                              const std::string& vertexSource,
+                                              const std::string& fragmentSource,
+                                              std::string& error);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

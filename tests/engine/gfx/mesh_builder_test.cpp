@@ -205,12 +205,27 @@ TEST(MeshBuilderTest, WaterGridSharesVerticesAndFacesUp) {
   EXPECT_EQ(builder.triangleCount(), 32u);
   EXPECT_EQ(mesh.vertices.front().position, (Vec3{-50, 0, -50}));
   EXPECT_EQ(mesh.vertices.back().position, (Vec3{50, 0, 50}));
-  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-    Vec3 a = mesh.vertices[mesh.indices[i]].position;
-    Vec3 winding = Cross(mesh.vertices[mesh.indices[i + 1]].position - a,
-                         mesh.vertices[mesh.indices[i + 2]].position - a);
-    EXPECT_GT(winding.y, 0.0f);
-  }
+  auto facesUp = [](const MeshData& m) {
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      Vec3 a = m.vertices[m.indices[i]].position;
+      Vec3 winding = Cross(m.vertices[m.indices[i + 1]].position - a,
+                           m.vertices[m.indices[i + 2]].position - a);
+      EXPECT_GT(winding.y, 0.0f);
+    }
+  };
+  facesUp(mesh);
+
+  // Graded: the same span, lines packed towards the middle.
+  MeshBuilder graded;
+  graded.WaterGrid(10, 1000.0f, Color::blue(), 5.0f);
+  const auto& v = graded.data().vertices;
+  EXPECT_NEAR(v.front().position.x, -500.0f, 1e-3f);
+  EXPECT_NEAR(v.back().position.z, 500.0f, 1e-3f);
+  float middle = v[6].position.x - v[5].position.x;
+  float edge = v[10].position.x - v[9].position.x;
+  EXPECT_LT(middle, 100.0f / 4);
+  EXPECT_GT(edge, 100.0f * 2);
+  facesUp(graded.data());
 }
 
 }  // namespace

@@ -169,6 +169,15 @@ TEST(ParticleSystemTest, PresetsLookTheirPart) {
   Simulate(gun, 0.1f);
   EXPECT_FALSE(gun.IsAlive(flash));
 
+  // Scaling makes the same effect bigger and faster, not longer-lived.
+  ParticleEffect small = ParticleEffect::Explosion(), big = ParticleEffect::Explosion(2.5f);
+  ASSERT_EQ(small.emitters.size(), big.emitters.size());
+  for (size_t i = 0; i < small.emitters.size(); ++i) {
+    EXPECT_FLOAT_EQ(big.emitters[i].sizeEnd, 2.5f * small.emitters[i].sizeEnd);
+    EXPECT_FLOAT_EQ(big.emitters[i].speedMax, 2.5f * small.emitters[i].speedMax);
+    EXPECT_FLOAT_EQ(big.emitters[i].lifetimeMax, small.emitters[i].lifetimeMax);
+  }
+
   // Smoke rises and grows.
   ParticleSystem fire;
   fire.Play(ParticleEffect::Smoke(), {});

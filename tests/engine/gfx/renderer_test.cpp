@@ -157,12 +157,14 @@ TEST_F(RendererTest, PointLightsLightFacesInTheirRange) {
 
 TEST_F(RendererTest, ItemsOutOfViewAreCulled) {
   MeshId box = Box(Color::red());
+  frame_.cameras[0].clear = ClearMode::Color;
   frame_.opaque.push_back({box, Placed({0, 0, 8})});
   frame_.opaque.push_back({box, Placed({0, 0, -8})});
   frame_.opaque.push_back({box, Placed({500, 0, 8})});
   Draw();
   EXPECT_EQ(renderer_->stats().culledItems, 2);
-  EXPECT_EQ(renderer_->stats().triangles, 12u + 1u);  // the box and the sky
+  EXPECT_EQ(renderer_->stats().triangles, 12u);
+  EXPECT_EQ(renderer_->stats().drawCalls, 1);
   renderer_->DestroyMesh(box);
 }
 
