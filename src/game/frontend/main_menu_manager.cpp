@@ -1,0 +1,285 @@
+#include "game/frontend/main_menu_manager.h"
+
+#include "game/mission/ads_manager.h"
+#include "game/state/first_run.h"
+#include "game/state/prefs_keys.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/scenes.h"
+
+namespace sky {
+
+namespace {
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+bool IsActive(const Ref<SceneObject>& object) {
+  return object && object->activeSelf();
+}
+
+// The entry of a per-helicopter list, or null when the list has none for that index.
+template <class List>
+const typename List::value_type* Entry(const List& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+  return &list[static_cast<size_t>(index)];
+}
+
+void ShowNumber(const Ref<Text>& label, std::string_view key) {
+  if (label) label->text = std::to_string(Prefs::GetInt(key));
+}
+}  // namespace
+
+void MainMenuManager::Awake() {
+  WriteFirstRunDefaults();
+}
+
+void MainMenuManager::Start() {
+  if (!_inst) _inst = this;
+  Time::SetTimeScale(1);
+  if (Prefs::GetInt(keys::IsNext) == 1) {
+    SetActive(MainMenu, false);
+    SetActive(LevelSelection, true);
+    Prefs::SetInt(keys::IsNext, 0);
+  }
+  if (Prefs::GetInt(keys::IsNext1) == 1) {
+    SetActive(BossPanal, true);
+    Prefs::SetInt(keys::IsNext1, 0);
+  }
+  ShowShowcasePaint();
+  StartCoroutine(WaittingForAds());
+}
+
+void MainMenuManager::Update() {
+  ShowNumber(Coin, keys::Coin);
+  ShowNumber(Coin1, keys::Coin);
+  ShowNumber(Dia, keys::Dia);
+  ShowNumber(Dia1, keys::Dia);
+}
+
+Routine MainMenuManager::WaittingForAds() {
+  co_await Wait(kBannerDelay);
+  if (AdsManager* ads = AdsManager::Instance.get()) {
+    ads->hideTopBanner();
+    ads->showSmartBannerTop();
+  }
+}
+
+void MainMenuManager::MainCanFunc(std::string id) {
+  if (id == "Mission") {
+    SetActive(MainMenu, false);
+    SetActive(LevelSelection, true);
+  } else if (id == "Boss") {
+    SetActive(BossPanal, true);
+    if (Prefs::GetInt(keys::LevelsUnlocked) < kMissionsBeforeBoss) SetActive(T, true);
+  } else if (id == "Heli") {
+    SetActive(MainMenu, false);
+    SetActive(HeliSelection, true);
+    HeliSelFun();
+  } else if (id == "Quit") {
+    Device::Quit();
+  } else if (id == "Back") {
+    BackPressOperation();
+  } else if (id == "Daily") {
+    SetActive(DailyCoins, true);
+  } else if (id == "CC" || id == "DD") {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads || !ads->checkForLoadedPrioritisedRewardedAds()) return;
+    (id == "CC" ? coin : diamond) = true;
+    ads->showPrioritisedRewardedVideoAd();
+  } else if (id == "GameLink") {
+    StoreLink::OpenAppPage(storeAddress, gameLinkAppId);
+  }
+}
+
+void MainMenuManager::BackPressOperation() {
+  if (IsActive(LevelSelection))
+    LevelSelectioBack();
+  else if (IsActive(BossPanal))
+    BossSelectionBack();
+  else if (IsActive(HeliSelection))
+    HeliSelBack();
+}
+
+void MainMenuManager::LevelSelectioBack() {
+  SetActive(LevelSelection, false);
+  SetActive(MainMenu, true);
+  SetActive(HeliCam, false);
+  SetActive(MainCam, true);
+}
+
+void MainMenuManager::BossSelectionBack() {
+  SetActive(BossPanal, false);
+  SetActive(T, false);
+}
+
+void MainMenuManager::HeliSelBack() {
+  SetActive(HeliSelection, false);
+  SetActive(MainMenu, true);
+  SetActive(HeliCam, false);
+  SetActive(MainCam, true);
+  ShowShowcasePaint();
+}
+
+void MainMenuManager::HeliSelFun() {
+  SetActive(MainCam, false);
+  SetActive(HeliCam, true);
+  if (const auto* card = Entry(FeaturesHeli, HeliIndex)) SetActive(*card, true);
+  ShowHelicopterState();
+}
+
+void MainMenuManager::HeliArrowFunc(std::string id) {
+  if (id == "Left") {
+    Browse(-1);
+  } else if (id == "Right") {
+    Browse(+1);
+    Log(std::to_string(HeliIndex));
+  }
+}
+
+void MainMenuManager::Browse(int step) {
+  if (const auto* card = Entry(FeaturesHeli, HeliIndex)) SetActive(*card, false);
+  const int count = static_cast<int>(HeliCopters.size());
+  HeliIndex += step;
+  for (const auto& model : HeliCopters) SetActive(model, false);
+  if (HeliIndex < 0) HeliIndex = count - 1;
+  if (HeliIndex >= count) HeliIndex = 0;
+  if (HeliIndex < 0) HeliIndex = 0;  // a showcase without helicopters
+  if (const auto* model = Entry(HeliCopters, HeliIndex)) SetActive(*model, true);
+  if (const auto* card = Entry(FeaturesHeli, HeliIndex)) SetActive(*card, true);
+  ShowHelicopterState();
+}
+
+void MainMenuManager::ShowHelicopterState() {
+  // Progress decides whether the helicopter may be chosen at all...
+  const bool unlocked = Prefs::GetString(keys::HeliKey(HeliIndex)) == keys::kUnlocked;
+  SetActive(lockedTag, !unlocked);
+  if (Sel) Sel->gameObject().SetActive(unlocked);
+  // ...and its purchase whether "Select" takes it; the state follows the helicopter on show.
+  const bool bought = Bought(HeliIndex);
+  if (Sel) Sel->interactable = bought;
+  if (Bu) Bu->gameObject().SetActive(!bought);
+}
+
+void MainMenuManager::HeliSelect(std::string id) {
+  if (id == "Select") {
+    Prefs::SetInt(keys::SelectedHeli, HeliIndex);
+    SetActive(HeliSelection, false);
+    SetActive(LevelSelection, true);
+  } else if (id == "Buy") {
+    const int* price = Entry(Pricee, HeliIndex);
+    const std::string key = PurchaseKey(HeliIndex);
+    if (!price || key.empty()) {
+      LogError("MainMenuManager: helicopter " + std::to_string(HeliIndex) +
+               " has no price or paint");
+      return;
+    }
+    if (Prefs::GetInt(key) != 0) return;
+    const int coins = Prefs::GetInt(keys::Coin);
+    if (coins < *price) return;
+    Prefs::SetInt(key, 1);
+    Prefs::SetInt(keys::Coin, coins - *price);
+    Prefs::Save();
+    if (Sel) Sel->interactable = true;
+    if (Bu) Bu->gameObject().SetActive(false);
+  }
+}
+
+bool MainMenuManager::Bought(int index) const {
+  const int* price = Entry(Pricee, index);
+  if (price && *price == 0) return true;  // nothing to pay for
+  const std::string key = PurchaseKey(index);
+  return !key.empty() && Prefs::GetInt(key) != 0;
+}
+
+std::string MainMenuManager::PurchaseKey(int index) const {
+  const Texture* paint = Entry(HeliTex, index);
+  return paint && !paint->name.empty() ? keys::PurchaseKey(paint->name) : std::string();
+}
+
+void MainMenuManager::ShowShowcasePaint() {
+  if (!HHeli) return;
+  if (const Texture* paint = Entry(HeliTex, Prefs::GetInt(keys::Heli))) HHeli->mainTexture = *paint;
+}
+
+void MainMenuManager::LevelFunc(int levelno) {
+  Level_No = levelno;
+  SetActive(LevelSelection, false);
+  SetActive(Loading, true);
+  Invoke("LateInvoke", kLoadingSeconds);
+}
+
+void MainMenuManager::BossFunc(int levelno) {
+  Level_No = levelno;
+  SetActive(BossPanal, false);
+  SetActive(Loading, true);
+  Invoke("LateInvoke1", kLoadingSeconds);
+}
+
+void MainMenuManager::LateInvoke() {
+  CancelInvoke("LateInvoke");
+  Scenes::Load(kMissionScene);
+}
+
+void MainMenuManager::LateInvoke1() {
+  // A boss fight chosen last wins over a mission chosen before it.
+  CancelInvoke("LateInvoke");
+  Scenes::Load(kBossScene);
+}
+
+void MainMenuManager::OpenURL(std::string url) {
+  Device::OpenURL(url);
+}
+
+void MainMenuManager::ResetClassState() {
+  Level_No = 0;
+  _inst.reset();
+}
+
+void MainMenuManager::Describe(TypeInfo<MainMenuManager>& t) {
+  t.Field("MainMenu", &MainMenuManager::MainMenu)
+      .Field("LevelSelection", &MainMenuManager::LevelSelection)
+      .Field("Loading", &MainMenuManager::Loading)
+      .Field("BossPanal", &MainMenuManager::BossPanal)
+      .Field("HeliSelection", &MainMenuManager::HeliSelection)
+      .Field("DailyCoins", &MainMenuManager::DailyCoins)
+      .Field("T", &MainMenuManager::T)
+      .Field("MainCam", &MainMenuManager::MainCam)
+      .Field("HeliCam", &MainMenuManager::HeliCam)
+      .Field("lockedTag", &MainMenuManager::lockedTag)
+      .Field("FeaturesHeli", &MainMenuManager::FeaturesHeli)
+      .Field("HeliCopters", &MainMenuManager::HeliCopters)
+      .Field("Pricee", &MainMenuManager::Pricee)
+      .Field("HeliIndex", &MainMenuManager::HeliIndex)
+      .Field("HHeli", &MainMenuManager::HHeli)
+      .Field("HeliTex", &MainMenuManager::HeliTex)
+      .Field("Coin", &MainMenuManager::Coin)
+      .Field("Dia", &MainMenuManager::Dia)
+      .Field("Coin1", &MainMenuManager::Coin1)
+      .Field("Dia1", &MainMenuManager::Dia1)
+      .Field("Pric", &MainMenuManager::Pric)
+      .Field("Sel", &MainMenuManager::Sel)
+      .Field("Bu", &MainMenuManager::Bu)
+      .Field("coin", &MainMenuManager::coin)
+      .Field("diamond", &MainMenuManager::diamond)
+      .Field("storeAddress", &MainMenuManager::storeAddress)
+      .Field("gameLinkAppId", &MainMenuManager::gameLinkAppId)
+      .Method("MainCanFunc", &MainMenuManager::MainCanFunc)
+      .Method("HeliArrowFunc", &MainMenuManager::HeliArrowFunc)
+      .Method("HeliSelect", &MainMenuManager::HeliSelect)
+      .Method("LevelFunc", &MainMenuManager::LevelFunc)
+      .Method("BossFunc", &MainMenuManager::BossFunc)
+      .Method("OpenURL", &MainMenuManager::OpenURL)
+      .Method("LateInvoke", &MainMenuManager::LateInvoke)
+      .Method("LateInvoke1", &MainMenuManager::LateInvoke1)
+      .Method("HeliSelFun", &MainMenuManager::HeliSelFun)
+      .Method("BackPressOperation", &MainMenuManager::BackPressOperation)
+      .Method("LevelSelectioBack", &MainMenuManager::LevelSelectioBack)
+      .Method("BossSelectionBack", &MainMenuManager::BossSelectionBack)
+      .Method("HeliSelBack", &MainMenuManager::HeliSelBack)
+      .Method("WaittingForAds", &MainMenuManager::WaittingForAds);
+}
+
+}  // namespace sky

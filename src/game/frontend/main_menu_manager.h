@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/store_link.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace sky {
+
+// The main menu: writes what a fresh installation needs, shows the coin and diamond balances,
+// switches between its pages (main page, level list, boss list, helicopter page, loading panel,
+// daily rewards), lets the player browse, buy and select helicopters, offers rewarded videos for
+// coins and diamonds, and starts the chosen mission or boss fight after the loading panel.
+class MainMenuManager : public Behaviour {
+  SKY_COMPONENT(MainMenuManager)
+ public:
+  // The menu controller on screen; the ad rewards read its offer flags through it.
+  static inline Ref<MainMenuManager> _inst;
+  // The mission or boss fight chosen last; it survives scene changes and is how the mission
+  // scenes learn what to play.
+  static inline int Level_No = 0;
+
+  Ref<SceneObject> MainMenu;
+  Ref<SceneObject> LevelSelection;
+  Ref<SceneObject> Loading;
+  Ref<SceneObject> BossPanal;
+  Ref<SceneObject> HeliSelection;
+  Ref<SceneObject> DailyCoins;
+  Ref<SceneObject> T;  // the notice over the boss list while boss fights are locked
+  Ref<SceneObject> MainCam;
+  Ref<SceneObject> HeliCam;
+  Ref<SceneObject> lockedTag;                  // the lock marker of the helicopter on show
+  std::vector<Ref<SceneObject>> FeaturesHeli;  // a feature card per helicopter
+  std::vector<Ref<SceneObject>> HeliCopters;   // a showcase model per helicopter
+  std::vector<int> Pricee;                     // coins per helicopter
+  int HeliIndex = 0;                           // the helicopter on show
+  Ref<Renderer> HHeli;                         // the showcase helicopter's paint
+  std::vector<Texture> HeliTex;  // a paint per helicopter; its name makes the purchase key
+  Ref<Text> Coin;
+  Ref<Text> Dia;
+  Ref<Text> Coin1;
+  Ref<Text> Dia1;
+  Ref<Text> Pric;
+  Ref<Button> Sel;       // "Select"
+  Ref<Button> Bu;        // "Buy"
+  bool coin = false;     // a rewarded video was started from the coin offer
+  bool diamond = false;  // ... from the diamond offer
+  // Where "GameLink" leads: the store and the other app's identifier.
+  std::string storeAddress = std::string(StoreLink::kDefaultStore);
+  std::string gameLinkAppId;
+
+  static constexpr float kLoadingSeconds = 6;
+  static constexpr int kMissionScene = 1;
+  static constexpr int kBossScene = 2;
+  static constexpr int kMissionsBeforeBoss = 20;  // boss fights open after twenty missions
+  static constexpr double kBannerDelay = 0.25;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // The menu's buttons.
+  void MainCanFunc(std::string id);
+  void HeliArrowFunc(std::string id);
+  void HeliSelect(std::string id);
+  void LevelFunc(int levelno);
+  void BossFunc(int levelno);
+  void OpenURL(std::string url);
+
+  // The scene changes, run six seconds after a mission or boss button.
+  void LateInvoke();
+  void LateInvoke1();
+
+  // Page switches.
+  void HeliSelFun();
+  void BackPressOperation();
+  void LevelSelectioBack();
+  void BossSelectionBack();
+  void HeliSelBack();
+
+  // Puts the menu's banner up once the scene has settled.
+  Routine WaittingForAds();
+
+  // No menu known and nothing chosen, as at the start of a run.
+  static void ResetClassState();
+
+ private:
+  // The lock marker, the select button and the buy button for the helicopter on show.
+  void ShowHelicopterState();
+  void ShowShowcasePaint();
+  void Browse(int step);
+  bool Bought(int index) const;
+  std::string PurchaseKey(int index) const;
+};
+
+}  // namespace sky
