@@ -2,6 +2,7 @@
 
 #include "game/damage/damage_manager.h"
 #include "game/damage/enemy_health_bar.h"
+#include "game/damage/radar_system.h"
 #include "game/damage/wwenemydead.h"
 
 namespace sky {
@@ -10,6 +11,7 @@ void RegisterDamageTypes() {
   TypeOf<enemyHealthBar>();
   TypeOf<wwenemydead>();
   TypeOf<DamageManager>();
+  TypeOf<RadarSystem>();
 }
 
 }  // namespace sky

@@ -1,0 +1,113 @@
+#include "game/damage/radar_system.h"
+
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace sky {
+
+void RadarSystem::Start() {
+  const int w = Screen::width();
+  const int h = Screen::height();
+  if (Navtexture.empty()) {
+    LogError("RadarSystem: no blip texture assigned!");
+  } else {
+    ringGUIWidth = static_cast<float>(Navtexture[0].width);
+    ringGUIHeight = static_cast<float>(Navtexture[0].height);
+  }
+  // The square grows in whole steps of the reference width: a screen narrower than 800 pixels
+  // gets no radar at all.
+  Size *= static_cast<float>(w / 800);
+  PositionOffset = {PositionOffset.x * w / 800.0f, PositionOffset.y * h / 480.0f};
+  if (!Player) Player = &gameObject();
+  if (Scale <= 0) Scale = 1;
+
+  const Vec2 off = PositionOffset;
+  const float halfWidth = static_cast<float>(w / 2);
+  switch (PositionAlignment) {
+    case AlignmentRadar::None:
+    case AlignmentRadar::LeftTop:
+      inposition = off;
+      break;
+    case AlignmentRadar::RightTop:
+      inposition = {w - Size + off.x, off.y};
+      break;
+    case AlignmentRadar::LeftBot:
+      inposition = {off.x, h - Size + off.y};
+      break;
+    case AlignmentRadar::RightBot:
+      inposition = {w - Size + off.x, h - Size + off.y};
+      break;
+    case AlignmentRadar::MiddleTop:
+      inposition = {halfWidth - Size / 2 + off.x, Size + off.y};
+      break;
+    case AlignmentRadar::MiddleBot:
+      inposition = {halfWidth - Size / 2 + off.x, h - Size + off.y};
+      break;
+  }
+  inposition = {inposition.x * w / 800.0f, inposition.y * h / 480.0f};
+}
+
+Vec2 RadarSystem::ConvertToNavPosition(Vec3 pos) const {
+  if (!Player) return {};
+  const Vec3 p = Player->transform().position();
+  return {inposition.x + (pos.x - p.x) / Scale + Size / 2,
+          inposition.y + Size / 2 - (pos.z - p.z) / Scale};
+}
+
+std::optional<Rect> RadarSystem::BlipRect(const SceneObject& enemy) const {
+  if (!Player) return std::nullopt;
+  const Vec3 at = enemy.transform().position();
+  if (sky::Distance(Player->transform().position(), at) > Distance * Scale) return std::nullopt;
+  const Vec2 p = ConvertToNavPosition(at);
+  if (sky::Distance(p, Centre()) + ringGUIWidth / 2 >= Size / 2) return std::nullopt;
+  const float s = Scale < 1 ? 2 : Scale;
+  const float bw = ringGUIWidth / s;
+  const float bh = ringGUIHeight / s;
+  return Rect(p.x - bw / 2, p.y - bh / 2, bw, bh);
+}
+
+void RadarSystem::DrawNav(const std::vector<SceneObject*>& enemyLists) const {
+  if (!Player || Navtexture.empty()) return;
+  for (const SceneObject* enemy : enemyLists)
+    if (auto r = BlipRect(*enemy)) GUI::DrawTexture(*r, Navtexture[0]);
+}
+
+void RadarSystem::OnGUI() {
+  if (!Show) return;
+  GUI::SetColor({ColorMult.r, ColorMult.g, ColorMult.b, Alpha});
+  const Vec2 c = Centre();
+  const float yaw = Player ? Player->transform().eulerAngles().y : 0;
+  if (MapRotation) GUI::RotateAroundPivot(-yaw, c);
+  for (const std::string& tag : EnemyTag) DrawNav(FindObjectsWithTag(tag));
+  if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG);
+  GUI::RotateAroundPivot(yaw, c);
+  if (NavCompass) {
+    const float cw = static_cast<float>(NavCompass.width);
+    const float ch = static_cast<float>(NavCompass.height);
+    GUI::DrawTexture(Rect(c.x - cw / 2, c.y - ch / 2, cw, ch), NavCompass);
+  }
+}
+
+void RadarSystem::Describe(TypeInfo<RadarSystem>& t) {
+  t.Field("inposition", &RadarSystem::inposition)
+      .Field("Size", &RadarSystem::Size)
+      .Field("Distance", &RadarSystem::Distance)
+      .Field("Alpha", &RadarSystem::Alpha)
+      .Field("Navtexture", &RadarSystem::Navtexture)
+      .Field("EnemyTag", &RadarSystem::EnemyTag)
+      .Field("NavCompass", &RadarSystem::NavCompass)
+      .Field("NavBG", &RadarSystem::NavBG)
+      .Field("PositionOffset", &RadarSystem::PositionOffset)
+      .Field("Scale", &RadarSystem::Scale)
+      .Field("PositionAlignment", &RadarSystem::PositionAlignment)
+      .Field("MapRotation", &RadarSystem::MapRotation)
+      .Field("Player", &RadarSystem::Player)
+      .Field("Show", &RadarSystem::Show)
+      .Field("ColorMult", &RadarSystem::ColorMult)
+      .Field("ringGUIWidth", &RadarSystem::ringGUIWidth)
+      .Field("ringGUIHeight", &RadarSystem::ringGUIHeight)
+      .Field("list", &RadarSystem::list);
+}
+
+}  // namespace sky
