@@ -1,0 +1,243 @@
+#include "game/mission/ads_manager.h"
+
+#include "game/frontend/main_menu_manager.h"
+#include "game/mission/game_manager.h"
+#include "game/state/prefs_keys.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+
+namespace sky {
+namespace {
+
+void Add(std::string_view key, int amount) {
+  Prefs::SetInt(key, Prefs::GetInt(key) + amount);
+}
+
+void FillIn(std::string& setting, const std::string& fallback) {
+  if (setting.empty()) setting = fallback;
+}
+
+constexpr int kMenuCoinReward = 100;
+constexpr int kMenuDiamondReward = 5;
+
+}  // namespace
+
+void AdsManager::Awake() {
+  if (Instance && Instance.get() != this) {
+    Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  DontDestroyOnLoad(&gameObject().transform().root());
+  FillMissingSettings();
+
+  const Ref<AdsManager> self(this);
+  Ads::first().Initialize([self] {
+    if (self) self->OnFirstNetworkReady();
+  });
+  Ads::second().Initialize(gameId, ShowTestAds);
+  DailyRewards::onClaimPrize = [self](int day) {
+    if (self) self->OnClaimPrize(day);
+  };
+}
+
+void AdsManager::OnDestroy() {
+  if (Instance.get() != this) return;
+  for (BannerId& banner : banners_)
+    if (banner) Ads::first().DestroyBanner(std::exchange(banner, 0));
+  Instance.reset();
+  DailyRewards::onClaimPrize = nullptr;
+}
+
+void AdsManager::FillMissingSettings() {
+  // Every setting the scene leaves empty gets its default, not only the first of them.
+  const AdIdentifiers& ids = Ads::identifiers();
+  if (bannerUnitIds.empty()) bannerUnitIds.emplace_back();
+  FillIn(bannerUnitIds.front(), ids.testBannerUnit);
+  FillIn(interstitialUnitId, ids.testInterstitialUnit);
+  FillIn(rewardedUnitId, ids.testRewardedUnit);
+  FillIn(gameId, ids.defaultGameId);
+  FillIn(bannerPlacement, "banner");
+  FillIn(rewardedPlacement, "rewardedVideo");
+  FillIn(interstitialPlacement, "video");
+}
+
+AdRequest AdsManager::Request() const {
+  AdRequest request;
+  request.test = ShowTestAds;
+  if (ShowTestAds) request.testDevices = Ads::identifiers().testDevices;
+  return request;
+}
+
+void AdsManager::OnFirstNetworkReady() {
+  Invoke("RequestRewardBasedVideo", 6);
+  Invoke("RequestInterstitial", 2);
+}
+
+void AdsManager::ShowBanner(AdPosition position, AdSize size) {
+  UnitAdNetwork& network = Ads::first();
+  BannerId& slot = banners_[static_cast<size_t>(position)];
+  if (slot) network.DestroyBanner(std::exchange(slot, 0));
+
+  const std::string& testUnit = Ads::identifiers().testBannerUnit;
+  std::string unit = testUnit;
+  const auto count = static_cast<int>(bannerUnitIds.size());
+  if (!ShowTestAds && bannerInc >= 0 && bannerInc < count &&
+      !bannerUnitIds[static_cast<size_t>(bannerInc)].empty())
+    unit = bannerUnitIds[static_cast<size_t>(bannerInc)];
+  if (++bannerInc >= count) bannerInc = 0;
+
+  slot = network.CreateBanner(unit, size, position);
+  network.LoadBanner(slot, Request());
+}
+
+void AdsManager::HideBanner(AdPosition position) {
+  const BannerId slot = banners_[static_cast<size_t>(position)];
+  if (slot) Ads::first().HideBanner(slot);
+}
+
+void AdsManager::ShowPrioritisedInterstitialAd() {
+  UnitAdNetwork& first = Ads::first();
+  if (first.IsInterstitialLoaded()) {
+    first.ShowInterstitial();
+    return;
+  }
+  PlacementAdNetwork& second = Ads::second();
+  if (second.IsReady(interstitialPlacement)) second.Show(interstitialPlacement, nullptr);
+  RequestInterstitial();
+}
+
+void AdsManager::RequestInterstitial() {
+  const std::string& unit =
+      ShowTestAds ? Ads::identifiers().testInterstitialUnit : interstitialUnitId;
+  const Ref<AdsManager> self(this);
+  Ads::first().RequestInterstitial(unit, Request(), [self] {
+    if (self) self->RequestInterstitial();
+  });
+}
+
+bool AdsManager::checkForLoadedPrioritisedRewardedAds() {
+  return Ads::first().IsRewardedVideoLoaded() || Ads::second().IsReady(rewardedPlacement);
+}
+
+void AdsManager::showPrioritisedRewardedVideoAd() {
+  UnitAdNetwork& first = Ads::first();
+  if (first.IsRewardedVideoLoaded()) {
+    first.ShowRewardedVideo();
+    return;
+  }
+  PlacementAdNetwork& second = Ads::second();
+  if (!second.IsReady(rewardedPlacement)) return;
+  const Ref<AdsManager> self(this);
+  second.Show(rewardedPlacement, [self](ShowResult result) {
+    if (self) self->HandleShowResult(static_cast<int>(result));
+  });
+  RequestRewardBasedVideo();
+}
+
+void AdsManager::RequestRewardBasedVideo() {
+  UnitAdNetwork& first = Ads::first();
+  if (first.IsRewardedVideoLoaded()) return;
+  const std::string& unit = ShowTestAds ? Ads::identifiers().testRewardedUnit : rewardedUnitId;
+  const Ref<AdsManager> self(this);
+  first.RequestRewardedVideo(
+      unit, Request(),
+      [self] {
+        if (self) self->VideoAD_OnAdCompleted();
+      },
+      [self] {
+        if (self) self->OnVideoClosed();
+      });
+}
+
+void AdsManager::VideoAD_OnAdCompleted() {
+  videoCompleted_ = true;
+  GrantReward();
+}
+
+void AdsManager::OnVideoClosed() {
+  // A video closed before its end pays nothing, and the offer it was shown for is over.
+  if (!videoCompleted_) DropMenuOffers();
+  videoCompleted_ = false;
+  RequestRewardBasedVideo();
+}
+
+void AdsManager::HandleShowResult(int result) {
+  if (result == static_cast<int>(ShowResult::Finished))
+    GrantReward();
+  else
+    DropMenuOffers();
+}
+
+void AdsManager::GrantReward() {
+  // Offers belong to a main menu that is still on screen; in a mission a watched video always
+  // means the revive the player asked for.
+  MainMenuManager* menu = MainMenuManager::_inst.get();
+  if (menu && menu->coin) {
+    Add(keys::Coin, kMenuCoinReward);
+  } else if (menu && menu->diamond) {
+    Add(keys::Dia, kMenuDiamondReward);
+  } else if (Scenes::activeIndex() == 1) {
+    if (GameManager* mission = GameManager::_inst.get()) {
+      mission->Revive();
+      mission->RefillWeapons();
+    }
+  }
+  DropMenuOffers();
+}
+
+void AdsManager::DropMenuOffers() {
+  if (MainMenuManager* menu = MainMenuManager::_inst.get()) {
+    menu->coin = false;
+    menu->diamond = false;
+  }
+}
+
+void AdsManager::OnClaimPrize(int day) {
+  DailyRewards* panel = DailyRewards::instance.get();
+  if (!panel) return;
+  if (day < 0 || static_cast<size_t>(day) >= panel->prizes.size()) {
+    LogError("AdsManager: the daily rewards have no prize for day " + std::to_string(day));
+    return;
+  }
+  if (panel->prizeDisplay) panel->prizeDisplay->SetActive(true);
+  const DailyPrize& prize = panel->prizes[static_cast<size_t>(day)];
+  if (panel->prizeImage) panel->prizeImage->sprite = prize.picture;
+  Add(keys::Coin, prize.amount);
+  if (panel->prizeText)
+    panel->prizeText->text =
+        prize.amount > 0 ? "You got " + std::to_string(prize.amount) + " " + prize.unit + "!"
+                         : "You got " + prize.unit + "!";
+}
+
+void AdsManager::Describe(TypeInfo<AdsManager>& t) {
+  t.Field("bannerUnitIds", &AdsManager::bannerUnitIds)
+      .Field("interstitialUnitId", &AdsManager::interstitialUnitId)
+      .Field("rewardedUnitId", &AdsManager::rewardedUnitId)
+      .Field("gameId", &AdsManager::gameId)
+      .Field("bannerPlacement", &AdsManager::bannerPlacement)
+      .Field("interstitialPlacement", &AdsManager::interstitialPlacement)
+      .Field("rewardedPlacement", &AdsManager::rewardedPlacement)
+      .Field("ShowTestAds", &AdsManager::ShowTestAds)
+      .Field("bannerInc", &AdsManager::bannerInc)
+      .Method("showBannerTop", &AdsManager::showBannerTop)
+      .Method("showSmartBannerTop", &AdsManager::showSmartBannerTop)
+      .Method("showRectangleBannerBottomLeft", &AdsManager::showRectangleBannerBottomLeft)
+      .Method("hideTopBanner", &AdsManager::hideTopBanner)
+      .Method("hideBottomLeftBanner", &AdsManager::hideBottomLeftBanner)
+      .Method("hideTopLeftBanner", &AdsManager::hideTopLeftBanner)
+      .Method("ShowPrioritisedInterstitialAd", &AdsManager::ShowPrioritisedInterstitialAd)
+      .Method("checkForLoadedPrioritisedRewardedAds",
+              &AdsManager::checkForLoadedPrioritisedRewardedAds)
+      .Method("showPrioritisedRewardedVideoAd", &AdsManager::showPrioritisedRewardedVideoAd)
+      .Method("RequestInterstitial", &AdsManager::RequestInterstitial)
+      .Method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
+      .Method("VideoAD_OnAdCompleted", &AdsManager::VideoAD_OnAdCompleted)
+      .Method("HandleShowResult", &AdsManager::HandleShowResult)
+      .Method("OnClaimPrize", &AdsManager::OnClaimPrize);
+}
+
+}  // namespace sky

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/scene.h"
+
+namespace sky {
+
+// The game's one contact with advertising, kept across scene changes. It places banners in
+// screen slots, shows interstitials and rewarded videos from the first network or else the
+// second, and pays what a watched video earns: coins or diamonds for an offer taken in the
+// main menu, otherwise a revive with full ammunition in the running mission. It also pays the
+// prizes of the daily-rewards panel.
+class AdsManager : public Behaviour {
+  SKY_COMPONENT(AdsManager)
+ public:
+  static inline Ref<AdsManager> Instance;
+
+  // Settings from the scene; what is left empty is filled in at creation.
+  std::vector<std::string> bannerUnitIds;  // used in turn, one banner after another
+  std::string interstitialUnitId;
+  std::string rewardedUnitId;
+  std::string gameId;  // the second network's
+  std::string bannerPlacement;
+  std::string interstitialPlacement;
+  std::string rewardedPlacement;
+  bool ShowTestAds = false;  // test requests and test units only
+  int bannerInc = 0;         // the banner unit to use next
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // A new banner of a size in a slot, replacing the slot's last one; and taking it away.
+  void ShowBanner(AdPosition position, AdSize size);
+  void HideBanner(AdPosition position);
+  void showBannerTop() { ShowBanner(AdPosition::Top, AdSize::Banner); }
+  void showSmartBannerTop() { ShowBanner(AdPosition::Top, AdSize::SmartBanner); }
+  void showRectangleBannerBottomLeft() {
+    ShowBanner(AdPosition::BottomLeft, AdSize::MediumRectangle);
+  }
+  void hideTopBanner() { HideBanner(AdPosition::Top); }
+  void hideBottomLeftBanner() { HideBanner(AdPosition::BottomLeft); }
+  void hideTopLeftBanner() { HideBanner(AdPosition::TopLeft); }
+
+  void ShowPrioritisedInterstitialAd();
+  bool checkForLoadedPrioritisedRewardedAds();
+  void showPrioritisedRewardedVideoAd();
+  // Asks the first network for its next ad (delayed calls use these names).
+  void RequestInterstitial();
+  void RequestRewardBasedVideo();
+
+  // Reports of the networks: a video of the first watched to the end; how a video of the
+  // second ended (0 failed, 1 skipped, 2 finished).
+  void VideoAD_OnAdCompleted();
+  void HandleShowResult(int result);
+  // The daily-rewards panel's hook: the prize of `day` was claimed.
+  void OnClaimPrize(int day);
+
+ private:
+  void FillMissingSettings();
+  AdRequest Request() const;
+  void OnFirstNetworkReady();
+  void OnVideoClosed();
+  void GrantReward();
+  void DropMenuOffers();
+
+  std::array<BannerId, kAdPositionCount> banners_{};  // 0: the slot holds no banner
+  bool videoCompleted_ = false;  // the first network's video on show was watched to the end
+};
+
+}  // namespace sky

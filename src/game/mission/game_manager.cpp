@@ -1,0 +1,233 @@
+#include "game/mission/game_manager.h"
+
+#include <cmath>
+
+#include "game/frontend/main_menu_manager.h"
+#include "game/mission/ads_manager.h"
+#include "game/mission/leave_bullets.h"
+#include "game/player/player_control.h"
+#include "game/state/global_game_state.h"
+#include "game/state/prefs_keys.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/scenes.h"
+
+namespace sky {
+namespace {
+
+void SetActive(const Ref<SceneObject>& o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+void Add(std::string_view key, int amount) {
+  Prefs::SetInt(key, Prefs::GetInt(key) + amount);
+}
+
+void FillHealthBar() {
+  if (PlayerControl::ints && PlayerControl::ints->HealthBar)
+    PlayerControl::ints->HealthBar->SetFillAmount(1);
+}
+
+// " 00 ": a space, at least two digits (halves rounded away from zero), a space.
+std::string Clock(double v) {
+  return " " + FormatPadded(v, 2) + " ";
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+  if (!_inst) _inst = this;
+  Prefs::SetInt(keys::Reward, 0);
+  Time::SetTimeScale(1);
+  Level_no = MainMenuManager::Level_No;
+}
+
+void GameManager::Start() {
+  const auto mission = static_cast<size_t>(Level_no);
+  if (Level_no >= 0 && mission < ins.size()) {
+    if (Instext) Instext->text = ins[mission];
+  } else {
+    LogError("GameManager: no instruction text for mission " + std::to_string(Level_no));
+  }
+  if (Level_no >= 0 && mission < Levels.size() && Levels[mission])
+    Levels[mission]->SetActive(true);
+  else
+    LogError("GameManager: no content for mission " + std::to_string(Level_no));
+
+  HeliStartingPoint = FindWithTag("StartingPoint");
+  if (HeliStartingPoint && Player)
+    Player->transform().SetPositionAndRotation(HeliStartingPoint->transform().position(),
+                                               HeliStartingPoint->transform().rotation());
+  isStart = true;
+  SetActive(Player, true);
+  Time::SetTimeScale(kHeldTimeScale);
+
+  Prefs::SetInt(keys::Medkits, 5);
+  Prefs::SetInt(keys::WeaponRefill, 5);
+  ShowStored(medkitsText, keys::Medkits);
+  ShowStored(weaponRefillText, keys::WeaponRefill);
+
+  for (const Ref<SceneObject>& heli : HeliCopters) SetActive(heli, false);
+  const int selected = Prefs::GetInt(keys::SelectedHeli);
+  if (selected >= 0 && static_cast<size_t>(selected) < HeliCopters.size())
+    SetActive(HeliCopters[static_cast<size_t>(selected)], true);
+  else
+    LogError("GameManager: no helicopter model " + std::to_string(selected));
+}
+
+void GameManager::Update() {
+  if (isStart && Player && !Player->activeSelf()) {
+    isStart = false;
+    LevelFailed();
+  }
+  if (Starttimer && Timer) {
+    const double elapsed = Time::time() - Starttime;
+    const int minutes = static_cast<int>(elapsed) / 60;
+    Timer->text = Clock(minutes) + ":" + Clock(std::fmod(elapsed, 60.0));
+  }
+  if (Coin) Coin->text = "$ " + std::to_string(Prefs::GetInt(keys::Reward));
+}
+
+void GameManager::LevelFailed() {
+  if (isComp || isFail) return;
+  offer_ = StartCoroutine(RewardedAds());
+  SetActive(LevelFail, true);
+  isFail = true;
+  SetRadar(false);
+}
+
+Routine GameManager::RewardedAds() {
+  SetActive(RewardPanal, true);
+  co_await Wait(5);
+  SetActive(RewardPanal, false);
+}
+
+void GameManager::LevelComp() {
+  if (isComp || isFail) return;
+  Add(keys::Coin, Prefs::GetInt(keys::Reward));
+  SetActive(LevelComplete, true);
+  isComp = true;
+  SetRadar(false);
+}
+
+void GameManager::Revive() {
+  isComp = false;
+  isFail = false;
+  GlobalGameState::myhealth = GlobalGameState::kFullHealth;
+  FillHealthBar();
+  SetActive(Player, true);
+  SetActive(RewardPanal, false);
+  SetActive(LevelFail, false);
+  SetRadar(true);
+  isStart = true;
+  // The offer of this loss is over; a later loss gets its own five seconds.
+  if (offer_) StopCoroutine(offer_);
+  offer_ = {};
+}
+
+void GameManager::RefillWeapons() {
+  GlobalGameState::RefillPools();
+  if (SceneObject* bar = FindObject("WeaponBar"))
+    if (auto* display = bar->GetComponent<LeaveBullets>()) display->SetAllBulletCount();
+}
+
+void GameManager::GamePlayFun(std::string id) {
+  if (id == "Menu") {
+    Scenes::Load(0);
+  } else if (id == "Restart") {
+    Scenes::Load(Scenes::activeName());
+  } else if (id == "Next") {
+    if (Level_no <= 18) Prefs::SetInt(keys::IsNext, 1);
+    Scenes::Load(0);
+  } else if (id == "Pause") {
+    SetActive(LevelPause, true);
+    Time::SetTimeScale(kHeldTimeScale);
+    PlayerControl::LetsGo = false;
+    SetRadar(false);
+  } else if (id == "Resume") {
+    SetActive(LevelPause, false);
+    Time::SetTimeScale(1);
+    PlayerControl::LetsGo = true;
+    SetRadar(true);
+  } else if (id == "OK") {
+    Time::SetTimeScale(1);
+    SetActive(InstructionPanal, false);
+    Starttime = static_cast<float>(Time::time());
+    Starttimer = true;
+    PlayerControl::LetsGo = true;
+    SetRadar(true);
+  } else if (id == "WatchAds") {
+    if (AdsManager::Instance) AdsManager::Instance->showPrioritisedRewardedVideoAd();
+  } else if (id == "Coins") {
+    if (Prefs::GetInt(keys::Reward) < kCoinRevivePrice) return;
+    Add(keys::Reward, -kCoinRevivePrice);
+    Revive();
+    RefillWeapons();
+  } else if (id == "Dia") {
+    if (Prefs::GetInt(keys::Dia) < kDiamondRevivePrice) return;
+    Add(keys::Dia, -kDiamondRevivePrice);
+    Revive();
+  } else if (id == "ApplyMedkit") {
+    if (Prefs::GetInt(keys::Medkits) < 1 ||
+        GlobalGameState::myhealth >= GlobalGameState::kFullHealth)
+      return;
+    Add(keys::Medkits, -1);
+    GlobalGameState::myhealth = GlobalGameState::kFullHealth;
+    FillHealthBar();
+    ShowStored(medkitsText, keys::Medkits);
+  } else if (id == "WeaponRefill") {
+    if (Prefs::GetInt(keys::WeaponRefill) < 1) return;
+    if (GlobalGameState::c_bulletCount >= GlobalGameState::kFullBullets &&
+        GlobalGameState::c_missileCount >= GlobalGameState::kFullMissiles &&
+        GlobalGameState::c_guideMissileCount >= GlobalGameState::kFullGuideMissiles)
+      return;
+    Add(keys::WeaponRefill, -1);
+    RefillWeapons();
+    ShowStored(weaponRefillText, keys::WeaponRefill);
+  }
+}
+
+void GameManager::SetRadar(bool show) {
+  if (radarSys) radarSys->Show = show;
+}
+
+void GameManager::ShowStored(const Ref<Text>& label, std::string_view key) {
+  if (label) label->text = std::to_string(Prefs::GetInt(key));
+}
+
+void GameManager::ResetClassState() {
+  _inst.reset();
+}
+
+void GameManager::Describe(TypeInfo<GameManager>& t) {
+  t.Field("Levels", &GameManager::Levels)
+      .Field("HeliCopters", &GameManager::HeliCopters)
+      .Field("Player", &GameManager::Player)
+      .Field("LevelComplete", &GameManager::LevelComplete)
+      .Field("LevelFail", &GameManager::LevelFail)
+      .Field("LevelPause", &GameManager::LevelPause)
+      .Field("InstructionPanal", &GameManager::InstructionPanal)
+      .Field("RewardPanal", &GameManager::RewardPanal)
+      .Field("HeliStartingPoint", &GameManager::HeliStartingPoint)
+      .Field("Level_no", &GameManager::Level_no)
+      .Field("isComp", &GameManager::isComp)
+      .Field("isFail", &GameManager::isFail)
+      .Field("Starttimer", &GameManager::Starttimer)
+      .Field("isStart", &GameManager::isStart)
+      .Field("ins", &GameManager::ins)
+      .Field("Timer", &GameManager::Timer)
+      .Field("Coin", &GameManager::Coin)
+      .Field("Instext", &GameManager::Instext)
+      .Field("medkitsText", &GameManager::medkitsText)
+      .Field("weaponRefillText", &GameManager::weaponRefillText)
+      .Field("Starttime", &GameManager::Starttime)
+      .Field("radarSys", &GameManager::radarSys)
+      .Method("GamePlayFun", &GameManager::GamePlayFun)
+      .Method("LevelComp", &GameManager::LevelComp)
+      .Method("LevelFailed", &GameManager::LevelFailed)
+      .Method("RewardedAds", &GameManager::RewardedAds)
+      .StartOrder(kStartOrder);
+}
+
+}  // namespace sky

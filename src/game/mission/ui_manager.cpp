@@ -1,0 +1,36 @@
+#include "game/mission/ui_manager.h"
+
+namespace sky {
+
+void UImanager::Update() {
+  if (erocket) ShowOnly(0);
+  if (Mrocket) ShowOnly(1);
+  if (Hrocket) ShowOnly(2);
+}
+
+void UImanager::ShowOnly(int set) {
+  const Ref<SceneObject>* pairs[3][2] = {{&easyRocketMisile, &easyAirToAir},
+                                         {&MediumRocketMisile, &MediumAirToAir},
+                                         {&hardRocketMisile, &hardAirToAir}};
+  for (int i = 0; i < 3; ++i)
+    for (const Ref<SceneObject>* button : pairs[i])
+      if (*button) (*button)->SetActive(i == set);
+}
+
+void UImanager::ResetClassState() {
+  instance.reset();
+  erocket = false;
+  Mrocket = false;
+  Hrocket = false;
+}
+
+void UImanager::Describe(TypeInfo<UImanager>& t) {
+  t.Field("easyRocketMisile", &UImanager::easyRocketMisile)
+      .Field("easyAirToAir", &UImanager::easyAirToAir)
+      .Field("MediumRocketMisile", &UImanager::MediumRocketMisile)
+      .Field("MediumAirToAir", &UImanager::MediumAirToAir)
+      .Field("hardRocketMisile", &UImanager::hardRocketMisile)
+      .Field("hardAirToAir", &UImanager::hardAirToAir);
+}
+
+}  // namespace sky
