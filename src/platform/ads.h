@@ -17,7 +17,8 @@ class Button;
 // ---- Ad networks --------------------------------------------------------------------------
 // Two networks serve the game's ads. Every call returns at once and never fails visibly: an ad
 // that is not there is simply not shown. Reports (closed, completed, a show's result) come on
-// the main thread, between frames, never from inside the call that caused them.
+// the main thread, while the ad is on screen or as it goes, never from inside the call that
+// asked for it.
 
 enum class AdSize { Banner, MediumRectangle, SmartBanner };
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
