@@ -1,5 +1,7 @@
 #include "game/presentation/frames_per_second.h"
 
+#include <cmath>
+
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
@@ -15,7 +17,9 @@ void FramesPerSecond::Update() {
   seconds += Time::deltaTime();
   frames += 1;
   if (seconds < updateInterval) return;
-  const float fps = frames / seconds;
+  // The colour goes by the figure as shown, so a steady 30 that the summed frame times make
+  // 29.99999 still reads "30.00 FPS" in green.
+  const double fps = std::round(static_cast<double>(frames) / seconds * 100.0) / 100.0;
   text = FormatFixed(fps, 2) + " FPS";
   style_label.textColor = fps < 10 ? Color::red() : fps < 30 ? Color::yellow() : Color::green();
   seconds = 0;
