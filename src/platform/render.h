@@ -87,6 +87,15 @@ struct ModelPart {
   Color color = Color::white();
 };
 
+// In templates: {"shape": "cylinder", "position": [x, y, z], "rotation": [x, y, z], "size":
+// [x, y, z], "color": colour}; every key may be left out.
+template <>
+struct FieldTraits<ModelPart> {
+  static std::string Name() { return "model part"; }
+  static FieldError Assign(ModelPart& f, const Value& v, LoadContext& ctx);
+  static Value Read(const ModelPart& f);
+};
+
 // A low-poly model made of coloured primitives, declared in templates.
 class ModelRenderer : public Renderer {
   SKY_COMPONENT(ModelRenderer)
@@ -108,6 +117,20 @@ class TerrainRenderer : public Renderer {
   float heightScale = 1;
 
   float HeightAt(float localX, float localZ) const;  // in the object's frame
+  // Size of the grid in the object's frame: sample (0, 0) sits at the origin, x and z grow.
+  float width() const { return static_cast<float>(samplesX - 1) * cellSize; }
+  float length() const { return static_cast<float>(samplesZ - 1) * cellSize; }
+
+  // Fills the heights from the generator (when there are none yet) and hands them to the
+  // object's terrain collider.
+  void Awake() override;
+  // After heights were edited from code: the mesh and the collider follow.
+  void Refresh();
+  // Rises each time the heights change.
+  uint32_t revision() const { return revision_; }
+
+ private:
+  uint32_t revision_ = 0;
 };
 
 // Animated sea: a square of `size` units around the object.
@@ -118,6 +141,7 @@ class WaterRenderer : public Renderer {
   Color deepColor{0.05f, 0.22f, 0.36f, 1};
   Color shallowColor{0.12f, 0.42f, 0.55f, 1};
   float waveHeight = 0.6f;
+  float waveLength = 16;  // metres between crests of the longest wave
 };
 
 // Billboard particles: "explosion", "smoke", "splash", "muzzle_flash", "missile_trail", ...
@@ -130,7 +154,11 @@ class ParticleEmitter : public Component {
   float scale = 1;
   void Play();
   void Stop();
+  // One-shot effects play for their length; smoke and trails until stopped; looping ones
+  // start again when they end.
   bool isPlaying() const;
+  // Game time of the last Play.
+  double startedAt() const { return startedAt_; }
 
   void OnEnable() override;
 
@@ -150,8 +178,10 @@ class WorldBar : public Component {
   Color backColor{0, 0, 0, 0.6f};
 };
 
-// Simple procedural animation clips ("spin", "bob", "walk", "idle"...) of a model; a soldier's
-// rules ask whether its animation is playing.
+// Simple procedural animation clips of a model: "spin" (rotor blades: turns about the local y
+// axis), "bob" (floats up and down), "walk" (steps: bobs and rocks), "idle" (breathes), "sway"
+// (rocks about the local z axis, like a palm in the wind). A soldier's rules ask whether its
+// animation is playing. The clips add their movement on top of whatever else moves the object.
 class Animation : public Component {
   SKY_COMPONENT(Animation)
  public:
@@ -164,10 +194,20 @@ class Animation : public Component {
   bool isPlaying() const { return playing_; }
   bool IsPlaying(const std::string& name) const { return playing_ && clip == name; }
 
+  // Poses the object for the game time (the renderer calls it each frame).
+  void Sample(double time);
+
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  // Takes the current clip's movement back off the object.
+  void Unpose();
+
   bool playing_ = false;
+  double startedAt_ = 0;
+  Vec3 posedOffset_;
+  Quat posedTurn_;
 };
 
 }  // namespace sky

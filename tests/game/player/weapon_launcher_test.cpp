@@ -1,14 +1,19 @@
 #include "game/player/weapon_launcher.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "engine/ui/ui_system.h"
 #include "game/mission/leave_bullets.h"
 #include "game/player/damage.h"
 #include "game/player/mover_missile.h"
 #include "game/player/mover_my_missile.h"
 #include "game/player/weapon_controller.h"
 #include "gunship_fixture.h"
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -319,6 +324,40 @@ TEST_F(LauncherTest, GuidedMissileTakesTheLockThatInfiniteAmmoThenDrops) {
   Steps();
   EXPECT_FALSE(rail->target) << "the magazine ran dry, so a reload cycle drops the lock";
   EXPECT_EQ(guided->GetComponent<MoverMYMissile>()->Target.get(), jet);
+}
+
+TEST_F(LauncherTest, LockMarkersSitOnTheirTargetsInAWiderConeThanTheLock) {
+  auto* ui = runtime.AddSystem(std::make_unique<UiSystem>());
+  WeaponLauncher* rail = Rail();
+  rail->TargetLockedTexture = Assets::RegisterTexture("test locked", 33, 21);
+  rail->TargetLockOnTexture = Assets::RegisterTexture("test lock-on", 16, 16);
+  SceneObject* jet = Tagged("jet", "Enemy", {0, 0, 100});
+  // 40 degrees off the nose: cosine 0.77, outside the lock's 0.8 but inside the markers' 0.7.
+  Tagged("wide", "Enemy",
+         {100 * std::sin(40 * Mathf::Deg2Rad), 0, 100 * std::cos(40 * Mathf::Deg2Rad)});
+  Tagged("far off", "Enemy", {100, 0, 10});
+  Steps();
+  ASSERT_EQ(rail->target.get(), jet);
+
+  std::vector<UiQuad> markers;
+  for (const UiItem& item : ui->drawList().items())
+    if (const auto* q = std::get_if<UiQuad>(&item)) markers.push_back(*q);
+  ASSERT_EQ(markers.size(), 3u) << "the locked jet twice, the wide one once";
+  EXPECT_EQ(markers[0].texture, rail->TargetLockedTexture);
+  EXPECT_EQ(markers[1].texture, rail->TargetLockOnTexture);
+  EXPECT_EQ(markers[2].texture, rail->TargetLockOnTexture);
+  // Straight ahead of the camera: the middle of the screen, less half the marker (whole pixels).
+  const float cx = Screen::width() * 0.5f;
+  const float cy = Screen::height() * 0.5f;
+  EXPECT_NEAR(markers[0].rect.x, cx - 16, 1e-2);
+  // Its top edge lies 10 pixels above the middle; the draw list counts y from the bottom.
+  EXPECT_NEAR(markers[0].rect.y, Screen::height() - (cy - 10) - 21, 1e-2);
+  EXPECT_EQ(markers[0].rect.size(), (Vec2{33, 21}));
+  EXPECT_GT(markers[2].rect.x, cx) << "the wide one sits to the right";
+
+  rail->ShowHUD = false;
+  Steps();
+  EXPECT_TRUE(ui->drawList().items().empty());
 }
 
 TEST_F(LauncherTest, ControllerFiresTheSelectedLauncher) {
