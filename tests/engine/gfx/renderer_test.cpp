@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "engine/gfx/gl_test_support.h"
 #include "engine/gfx/mesh_builder.h"
 #include "engine/gfx/projection.h"
 #include "engine/gfx/window.h"
@@ -31,10 +31,7 @@ bool IsRed(Rgb c) {
 class RendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // Without an X display, draw through SDL's offscreen driver (EGL on Mesa).
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
+    UseOffscreenDriverWithoutDisplay();
     WindowSettings settings;
     settings.title = "Skyfang renderer test";
     settings.width = kWidth;
@@ -42,6 +39,7 @@ class RendererTest : public ::testing::Test {
     settings.vsync = false;
     window_ = Window::Open(settings, error_).release();
     if (window_) renderer_ = Renderer::Create(error_).release();
+    KeepGlLibrariesLoaded();
   }
   static void TearDownTestSuite() {
     delete renderer_;
