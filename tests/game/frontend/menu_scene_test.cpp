@@ -1,0 +1,186 @@
+// The main menu as the game ships it (content/scenes/main_menu.json), played through its buttons.
+#include <filesystem>
+#include <string>
+
+#include "engine/ads/register_ads_types.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/audio/register_clip_names.h"
+#include "engine/content/content_loader.h"
+#include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "frontend_fixture.h"
+#include "game/frontend/register_frontend_types.h"
+#include "game/mission/register_mission_types.h"
+#include "platform/audio.h"
+
+namespace sky::test {
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SKY_SOURCE_DIR) / "content";
+
+class MenuContentTest : public FrontendWorld {
+ protected:
+  void SetUp() override {
+    FrontendWorld::SetUp();
+    RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
+    RegisterAdsTypes();
+    RegisterMissionTypes();
+    RegisterFrontendTypes();
+    RegisterClipNamesOnly(kContent);
+    // The helicopters' paints; the renderer makes them known in the game.
+    Assets::RegisterTexture("paint_viper", 256, 256);
+    Assets::RegisterTexture("paint_hawk", 256, 256);
+    runtime.scenes().Set({{0, "main menu", (kContent / "scenes" / "main_menu.json").string()},
+                          {1, "missions", ""},
+                          {2, "boss fights", ""}});
+    runtime.SetTemplateLookup(content.templates().Lookup());
+    runtime.SetSceneLoader([this](const SceneEntry& e, World& w, std::vector<SceneObject*>& r) {
+      loaded = e.name;
+      return e.index == 0 ? content.LoadScene(e, w, r) : std::optional<std::string>();
+    });
+  }
+  void OpenMenu() {
+    const auto error = runtime.LoadSceneNow(0);
+    ASSERT_FALSE(error) << *error;
+    Frames(1);
+  }
+  // Any object of the scene by its path from a root, shown or not.
+  SceneObject* At(std::string_view path) {
+    const size_t slash = path.find('/');
+    for (SceneObject* root : runtime.world().roots())
+      if (root->name() == path.substr(0, slash))
+        return slash == std::string_view::npos ? root
+                                               : root->transform().Find(path.substr(slash + 1));
+    return nullptr;
+  }
+  bool Shown(std::string_view path) {
+    SceneObject* o = At(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o && o->activeInHierarchy();
+  }
+  void Press(std::string_view path) {
+    SceneObject* o = At(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path << " is not on screen";
+    Button* b = o->GetComponent<Button>();
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->interactable) << path << " cannot be pressed";
+    b->Click();
+    Frames(1);  // what the press opened settles before the next one
+  }
+  bool Pressable(std::string_view path) {
+    SceneObject* o = At(path);
+    return o && o->GetComponent<Button>() && o->GetComponent<Button>()->interactable;
+  }
+
+  ContentLoader content{kContent};
+};
+
+TEST_F(MenuContentTest, FreshInstallationPlaysTheFirstMission) {
+  OpenMenu();
+  ASSERT_TRUE(MainMenuManager::_inst);
+  EXPECT_EQ(At("UI Root/MainMenu/Wallet/Coin")->GetComponent<Text>()->text, "0");
+  Press("UI Root/MainMenu/Missions");
+  EXPECT_TRUE(Shown("UI Root/LevelSelection"));
+  EXPECT_FALSE(Shown("UI Root/MainMenu"));
+  EXPECT_TRUE(Pressable("UI Root/LevelSelection/0"));
+  EXPECT_FALSE(Pressable("UI Root/LevelSelection/1"));
+  EXPECT_FALSE(Pressable("UI Root/BossPanal/20"));
+  Press("UI Root/LevelSelection/0");
+  EXPECT_TRUE(Shown("UI Root/Loading"));
+  GameSeconds(6.1);
+  EXPECT_EQ(loaded, "missions");
+  EXPECT_EQ(MainMenuManager::Level_No, 0);
+}
+
+TEST_F(MenuContentTest, ReturnFromAMissionOpensTheLevelListWithTheNextMissionOpen) {
+  Prefs::SetInt("LevelsUnlocked", 4);
+  Prefs::SetInt("IsNext", 1);
+  OpenMenu();
+  EXPECT_TRUE(Shown("UI Root/LevelSelection"));
+  EXPECT_TRUE(Pressable("UI Root/LevelSelection/4"));
+  EXPECT_FALSE(Pressable("UI Root/LevelSelection/5"));
+  Press("UI Root/LevelSelection/Back");
+  EXPECT_TRUE(Shown("UI Root/MainMenu"));
+}
+
+TEST_F(MenuContentTest, BossFightsOpenAfterTwentyMissions) {
+  Prefs::SetInt("LevelsUnlocked", 19);
+  OpenMenu();
+  Press("UI Root/MainMenu/Boss");
+  EXPECT_TRUE(Shown("UI Root/BossPanal/T"));
+  Press("UI Root/BossPanal/Back");
+  EXPECT_FALSE(Shown("UI Root/BossPanal"));
+
+  Prefs::SetInt("LevelsUnlocked", 20);
+  OpenMenu();
+  Press("UI Root/MainMenu/Boss");
+  EXPECT_FALSE(Shown("UI Root/BossPanal/T"));
+  Press("UI Root/BossPanal/20");
+  GameSeconds(6.1);
+  EXPECT_EQ(loaded, "boss fights");
+  EXPECT_EQ(MainMenuManager::Level_No, 0) << "the first boss fight";
+}
+
+TEST_F(MenuContentTest, HangarBrowsesBuysAndSelects) {
+  Prefs::SetString("Heli1", "Unlocked");
+  Prefs::SetInt("Coin", 1600);
+  OpenMenu();
+  Press("UI Root/MainMenu/Heli");
+  EXPECT_TRUE(Shown("Heli Camera"));
+  EXPECT_FALSE(Shown("Main Camera"));
+  EXPECT_TRUE(Shown("UI Root/HeliSelection/Card0"));
+  EXPECT_TRUE(Shown("Hangar/Viper"));
+  Press("UI Root/HeliSelection/Right");
+  EXPECT_TRUE(Shown("Hangar/Hawk"));
+  EXPECT_FALSE(Shown("Hangar/Viper"));
+  EXPECT_TRUE(Shown("UI Root/HeliSelection/Card1"));
+  EXPECT_FALSE(Pressable("UI Root/HeliSelection/Select"));
+  Press("UI Root/HeliSelection/Buy");
+  EXPECT_EQ(Prefs::GetInt("Coin"), 100);
+  EXPECT_EQ(Prefs::GetInt("paint_hawkTex"), 1);
+  Press("UI Root/HeliSelection/Select");
+  EXPECT_EQ(Prefs::GetInt("SelectedHeli"), 1);
+  EXPECT_TRUE(Shown("UI Root/LevelSelection"));
+}
+
+TEST_F(MenuContentTest, LockedHelicopterCannotBeChosen) {
+  OpenMenu();
+  Press("UI Root/MainMenu/Heli");
+  EXPECT_FALSE(Shown("UI Root/HeliSelection/Locked"));
+  Press("UI Root/HeliSelection/Left");  // wraps to the last helicopter
+  EXPECT_TRUE(Shown("UI Root/HeliSelection/Locked"));
+  EXPECT_FALSE(Shown("UI Root/HeliSelection/Select"));
+  Press("UI Root/HeliSelection/Back");
+  EXPECT_TRUE(Shown("Main Camera"));
+}
+
+TEST_F(MenuContentTest, SettingsSwitchTheBackgroundSoundAndLinkToTheStore) {
+  OpenMenu();
+  EXPECT_TRUE(At("Music Audio")->GetComponent<AudioSource>()->isPlaying());
+  Press("UI Root/MainMenu/Settings/SoundOn");
+  EXPECT_FALSE(Shown("Music Audio"));
+  Press("UI Root/MainMenu/Settings/SoundOff");
+  EXPECT_TRUE(Shown("Music Audio"));
+  Press("UI Root/MainMenu/Settings/Rate");
+  Press("UI Root/MainMenu/Settings/More");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  EXPECT_NE(opened[1].find("/store/apps/developer?id="), std::string::npos);
+}
+
+TEST_F(MenuContentTest, DailyRewardPaysIntoTheWallet) {
+  OpenMenu();
+  Press("UI Root/MainMenu/Daily");
+  EXPECT_TRUE(Shown("UI Root/DailyCoins"));
+  Press("UI Root/DailyCoins/Claim");
+  EXPECT_EQ(Prefs::GetInt("Coin"), 50);
+  EXPECT_TRUE(Shown("UI Root/DailyCoins/Prize"));
+  Frames(1);
+  EXPECT_EQ(At("UI Root/MainMenu/Wallet/Coin")->GetComponent<Text>()->text, "50");
+}
+
+}  // namespace
+}  // namespace sky::test
