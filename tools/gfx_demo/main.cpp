@@ -297,8 +297,8 @@ void BuildFrame(Scene& scene, Renderer& renderer, float t, int width, int height
     frame.opaque.push_back(
         {u.mesh, Mat4::TRS(u.position + bob, Quat::Euler(0, u.heading, 0), Vec3::one())});
     frame.bars.push_back(
-        {u.position + Vec3{0, 5.5f, 0},
-         {5, 0.5f},
+        {u.position + Vec3{0, 7.0f, 0},
+         {10, 1.2f},
          u.health,
          {0, 0, 0, 0.55f},
          u.health > 0.5f ? Color{0.25f, 0.9f, 0.3f, 1} : Color{0.95f, 0.35f, 0.2f, 1}});

@@ -32,9 +32,13 @@ Planes FrustumPlanes(const glm::mat4& m) {
   return planes;
 }
 
-bool SphereVisible(const Planes& planes, glm::vec3 centre, float radius) {
+// Whether a mesh's bounding sphere, placed by model, reaches into the view.
+bool InView(const Planes& planes, const glm::mat4& model, Vec3 centre, float radius) {
+  float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2]))});
+  glm::vec3 c = glm::vec3(model * glm::vec4(ToGlm(centre), 1.0f));
   for (const glm::vec4& p : planes) {
-    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    if (glm::dot(glm::vec3(p), c) + p.w < -radius * scale) return false;
   }
   return true;
 }
@@ -58,6 +62,17 @@ void SetBlend(BlendMode mode) {
 }
 
 }  // namespace
+
+// What the passes of one camera share.
+struct Renderer::View {
+  const Camera* camera;
+  float aspect;
+  glm::mat4 viewProjection;
+  Planes planes;
+  glm::vec3 eye;
+  glm::vec3 toSun;
+  glm::vec2 fogRange;
+};
 
 // An opaque draw item that passed view culling, with what drawing it needs.
 struct Renderer::VisibleItem {
@@ -365,13 +380,14 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
   glScissor(x, y, w, h);
 
   const Environment& env = frame.environment;
-  glm::mat4 view = ToGlm(ViewMatrix(camera));
-  glm::mat4 projection =
-      ToGlm(ProjectionMatrix(camera, static_cast<float>(w) / static_cast<float>(h)));
-  glm::mat4 viewProjection = projection * view;
-  glm::vec3 toSun = -glm::normalize(ToGlm(env.sunDirection));
-  glm::vec3 eye = ToGlm(camera.position);
-  glm::vec2 fogRange{env.fogStart, env.fogEnd};
+  View view;
+  view.camera = &camera;
+  view.aspect = static_cast<float>(w) / static_cast<float>(h);
+  view.viewProjection = ToGlm(ProjectionMatrix(camera, view.aspect)) * ToGlm(ViewMatrix(camera));
+  view.planes = FrustumPlanes(view.viewProjection);
+  view.eye = ToGlm(camera.position);
+  view.toSun = -glm::normalize(ToGlm(env.sunDirection));
+  view.fogRange = {env.fogStart, env.fogEnd};
 
   switch (camera.clear) {
     case ClearMode::Color:
@@ -392,16 +408,17 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
-  Planes planes = FrustumPlanes(viewProjection);
-  auto visible = [&](const GpuMesh& mesh, const glm::mat4& model) {
-    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                            glm::length(glm::vec3(model[2]))});
-    glm::vec3 centre = glm::vec3(model * glm::vec4(ToGlm(mesh.centre), 1.0f));
-    if (SphereVisible(planes, centre, mesh.radius * scale)) return true;
-    ++stats_.culledItems;
-    return false;
-  };
+  DrawOpaque(frame, view);
+  // The sky after the meshes, only where they left the far plane: pixels drawn in software
+  // cost, and most of the sky is hidden.
+  if (camera.clear == ClearMode::Sky) DrawSky(env, camera, view.aspect);
+  DrawWater(frame, view);
+  DrawWorldSprites(frame, view);
+  glDisable(GL_SCISSOR_TEST);
+}
 
+void Renderer::DrawOpaque(const FrameDesc& frame, const View& view) {
+  const Environment& env = frame.environment;
   // Visible items, plain before textured (separate programs: sampling costs, so only those that
   // need it), each group nearest first so that hidden pixels fail the depth test early.
   visible_.clear();
@@ -409,10 +426,13 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
     const GpuMesh* mesh = FindMesh(item.mesh);
     if (!mesh || mesh->indexCount == 0) continue;
     glm::mat4 model = ToGlm(item.model);
-    if (!visible(*mesh, model)) continue;
+    if (!InView(view.planes, model, mesh->centre, mesh->radius)) {
+      ++stats_.culledItems;
+      continue;
+    }
     glm::vec3 centre = glm::vec3(model * glm::vec4(ToGlm(mesh->centre), 1.0f));
     visible_.push_back(
-        {&item, mesh, model, glm::distance(centre, eye), TextureName(item.texture) != 0});
+        {&item, mesh, model, glm::distance(centre, view.eye), TextureName(item.texture) != 0});
   }
   std::sort(visible_.begin(), visible_.end(), [](const VisibleItem& a, const VisibleItem& b) {
     return a.textured != b.textured ? b.textured : a.distance < b.distance;
@@ -423,14 +443,14 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
     if (program != wanted) {
       program = wanted;
       program->Use();
-      program->Set("uViewProjection", viewProjection);
-      program->Set("uToSun", toSun);
+      program->Set("uViewProjection", view.viewProjection);
+      program->Set("uToSun", view.toSun);
       program->Set("uSunColor", Rgb(env.sunColor));
       program->Set("uAmbient", Rgb(env.ambientColor));
       program->Set("uFogColor", Rgb(env.fogColor));
-      program->Set("uFogRange", fogRange);
-      program->Set("uCameraPosition", eye);
-      SetLights(*program, frame.lights, camera.position);
+      program->Set("uFogRange", view.fogRange);
+      program->Set("uCameraPosition", view.eye);
+      SetLights(*program, frame.lights, view.camera->position);
     }
     program->Set("uModel", v.model);
     program->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(v.model)));
@@ -441,54 +461,57 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
     ++stats_.drawCalls;
     stats_.triangles += static_cast<size_t>(v.mesh->indexCount) / 3;
   }
+}
 
-  // The sky after the meshes, only where they left the far plane: pixels drawn in software
-  // cost, and most of the sky is hidden.
-  if (camera.clear == ClearMode::Sky) {
-    DrawSky(env, camera, static_cast<float>(w) / static_cast<float>(h));
-  }
-
-  if (!frame.water.empty()) {
-    SetBlend(BlendMode::Alpha);
-    water_->Use();
-    water_->Set("uViewProjection", viewProjection);
-    water_->Set("uTime", frame.time);
-    water_->Set("uToSun", toSun);
-    water_->Set("uSunColor", Rgb(env.sunColor));
-    water_->Set("uAmbient", Rgb(env.ambientColor));
-    water_->Set("uSkyColor", Rgb(env.skyHorizon));
-    water_->Set("uFogColor", Rgb(env.fogColor));
-    water_->Set("uFogRange", fogRange);
-    water_->Set("uCameraPosition", eye);
-    for (const WaterItem& item : frame.water) {
-      const GpuMesh* mesh = FindMesh(item.mesh);
-      if (!mesh || mesh->indexCount == 0) continue;
-      glm::mat4 model = ToGlm(item.model);
-      if (!visible(*mesh, model)) continue;
-      // Blending costs per pixel; opaque water does without.
-      item.color.a < 1.0f ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-      water_->Set("uModel", model);
-      water_->Set("uWaterColor", ToGlm(item.color));
-      water_->Set("uShallowColor", Rgb(item.shallowColor));
-      water_->Set("uWaveHeight", item.waveHeight);
-      water_->Set("uWaveLength", std::max(item.waveLength, 0.1f));
-      glBindVertexArray(mesh->vao);
-      glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-      stats_.triangles += static_cast<size_t>(mesh->indexCount) / 3;
+void Renderer::DrawWater(const FrameDesc& frame, const View& view) {
+  if (frame.water.empty()) return;
+  const Environment& env = frame.environment;
+  SetBlend(BlendMode::Alpha);
+  water_->Use();
+  water_->Set("uViewProjection", view.viewProjection);
+  water_->Set("uTime", frame.time);
+  water_->Set("uToSun", view.toSun);
+  water_->Set("uSunColor", Rgb(env.sunColor));
+  water_->Set("uAmbient", Rgb(env.ambientColor));
+  water_->Set("uSkyColor", Rgb(env.skyHorizon));
+  water_->Set("uFogColor", Rgb(env.fogColor));
+  water_->Set("uFogRange", view.fogRange);
+  water_->Set("uCameraPosition", view.eye);
+  for (const WaterItem& item : frame.water) {
+    const GpuMesh* mesh = FindMesh(item.mesh);
+    if (!mesh || mesh->indexCount == 0) continue;
+    glm::mat4 model = ToGlm(item.model);
+    if (!InView(view.planes, model, mesh->centre, mesh->radius)) {
+      ++stats_.culledItems;
+      continue;
     }
+    // Blending costs per pixel; opaque water does without.
+    item.color.a < 1.0f ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    water_->Set("uModel", model);
+    water_->Set("uWaterColor", ToGlm(item.color));
+    water_->Set("uShallowColor", Rgb(item.shallowColor));
+    water_->Set("uWaveHeight", item.waveHeight);
+    water_->Set("uWaveLength", std::max(item.waveLength, 0.1f));
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<size_t>(mesh->indexCount) / 3;
   }
+  glDisable(GL_BLEND);
+}
 
+void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
   // Bars and particles: camera-facing quads, tested against the scene but not hiding each other.
+  const Camera& camera = *view.camera;
   batch_.Clear();
   Vec3 right = camera.rotation * Vec3::right(), up = camera.rotation * Vec3::up();
   TextureId white = Builtin(BuiltinTexture::White);
+  const Rect uv{0, 0, 1, 1};
   for (const WorldBar& bar : frame.bars) {
     Vec3 halfUp = up * (bar.size.y * 0.5f);
     Vec3 left = bar.position - right * (bar.size.x * 0.5f);
     Vec3 full = right * bar.size.x;
     Vec3 filled = full * Mathf::Clamp01(bar.fill);
-    Rect uv{0, 0, 1, 1};
     batch_.AddQuad({left - halfUp, left + halfUp, left + full + halfUp, left + full - halfUp}, uv,
                    bar.background, white);
     if (bar.fill > 0.0f) {
@@ -511,19 +534,18 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
     batch_.AddBillboard(b->position, right, up, b->size, b->rotation, ParticleAtlasUv(b->kind),
                         b->color, particleAtlas_, b->blend);
   }
-  if (!batch_.vertices().empty()) {
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    sprite_->Use();
-    sprite_->Set("uViewProjection", viewProjection);
-    sprite_->Set("uCameraPosition", eye);
-    sprite_->Set("uFogRange", fogRange);
-    sprite_->Set("uFogColor", Rgb(env.fogColor));
-    DrawSprites(true);
-    glDepthMask(GL_TRUE);
-  }
-  glDisable(GL_SCISSOR_TEST);
+  if (batch_.vertices().empty()) return;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  sprite_->Use();
+  sprite_->Set("uViewProjection", view.viewProjection);
+  sprite_->Set("uCameraPosition", view.eye);
+  sprite_->Set("uFogRange", view.fogRange);
+  sprite_->Set("uFogColor", Rgb(frame.environment.fogColor));
+  DrawSprites(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void Renderer::SetLights(ShaderProgram& program, const std::vector<PointLight>& lights, Vec3 eye) {

@@ -84,6 +84,7 @@ class Renderer {
   struct GpuTexture {
     uint32_t name = 0;
   };
+  struct View;
   struct VisibleItem;
 
   Renderer() = default;
@@ -95,6 +96,11 @@ class Renderer {
   uint32_t TextureName(TextureId id) const;
   TextureId FontTexture(const FontAtlas& atlas);
   void DrawCamera(const FrameDesc& frame, const Camera& camera, int width, int height);
+  void DrawOpaque(const FrameDesc& frame, const View& view);
+  void DrawWater(const FrameDesc& frame, const View& view);
+  // Health bars and particles.
+  void DrawWorldSprites(const FrameDesc& frame, const View& view);
+
   void DrawScreen(const FrameDesc& frame, int width, int height);
   // Hands a lit program the lights nearest to the eye.
   void SetLights(ShaderProgram& program, const std::vector<PointLight>& lights, Vec3 eye);
