@@ -46,6 +46,7 @@ void FontLibrary::SetFile(FontFace face, std::string path) {
   bytes_[i].clear();
   tried_[i] = false;
   std::erase_if(atlases_, [face](const auto& entry) { return entry.first.first == face; });
+  ++generation_;
 }
 
 const std::vector<uint8_t>* FontLibrary::FileBytes(FontFace face) {

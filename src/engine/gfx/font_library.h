@@ -29,6 +29,8 @@ class FontLibrary {
   const FontAtlas* Atlas(FontFace face, float pixelSize);
   // Size of text set in face at pixelSize; zero when no font can be loaded.
   Vec2 MeasureText(FontFace face, float pixelSize, std::string_view text);
+  // Goes up whenever SetFile throws atlases away, so that copies made of them can be dropped.
+  int generation() const { return generation_; }
 
  private:
   const std::vector<uint8_t>* FileBytes(FontFace face);
@@ -38,6 +40,7 @@ class FontLibrary {
   std::array<std::vector<uint8_t>, kFaces> bytes_;
   std::array<bool, kFaces> tried_{};
   std::map<std::pair<FontFace, int>, std::unique_ptr<FontAtlas>> atlases_;
+  int generation_ = 0;
 };
 
 }  // namespace sky::gfx

@@ -345,6 +345,15 @@ uint32_t Renderer::TextureName(TextureId id) const {
 }
 
 TextureId Renderer::FontTexture(const FontAtlas& atlas) {
+  if (fontGeneration_ != fonts_.generation()) {
+    // Font files were changed: the atlases these textures copy are gone.
+    for (const auto& [old, texture] : fontTextures_) {
+      if (uint32_t name = TextureName(texture)) glDeleteTextures(1, &name);
+      textures_[texture.value - 1].name = 0;
+    }
+    fontTextures_.clear();
+    fontGeneration_ = fonts_.generation();
+  }
   auto it = fontTextures_.find(&atlas);
   if (it != fontTextures_.end()) return it->second;
   TextureId id = CreateTexture(atlas.image(), {.smooth = true, .mipmaps = false, .repeat = false});

@@ -118,6 +118,7 @@ class Renderer {
   size_t spriteCapacity_ = 0;
   FontLibrary fonts_;
   std::unordered_map<const FontAtlas*, TextureId> fontTextures_;
+  int fontGeneration_ = 0;  // of fonts_ when fontTextures_ were made
   SpriteBatch batch_;
   std::vector<VisibleItem> visible_;
   std::vector<const Billboard*> sorted_;

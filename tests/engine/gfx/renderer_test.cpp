@@ -218,6 +218,31 @@ TEST_F(RendererTest, ParticlesBarsAndScreenItemsShow) {
   EXPECT_GT(ink, 100) << "yellow letters";
 }
 
+TEST_F(RendererTest, TextFollowsAChangedFontFile) {
+  frame_.cameras[0].clear = ClearMode::Color;
+  ScreenText text;
+  text.text = "MMMM";
+  text.rect = {10, 10, 300, 60};
+  text.pixelSize = 48;
+  text.font = FontFace::Hud;
+  frame_.screen.push_back(text);
+  auto ink = [&] {
+    Image image = Draw();
+    int count = 0;
+    for (int x = 10; x < 310; ++x) {
+      for (int y = 10; y < 70; ++y) count += PixelAt(image, x, y).r > 128;
+    }
+    return count;
+  };
+  int hud = ink();
+  renderer_->fonts().SetFile(FontFace::Hud, FontLibrary::DefaultFile(FontFace::SansBold));
+  int bold = ink();
+  renderer_->fonts().SetFile(FontFace::Hud, FontLibrary::DefaultFile(FontFace::Hud));
+  EXPECT_GT(hud, 500);
+  EXPECT_NE(bold, hud) << "the new face's glyphs, not the old atlas";
+  EXPECT_EQ(ink(), hud);
+}
+
 TEST_F(RendererTest, ScreenshotWritesThePicture) {
   Image image = Draw();
   std::filesystem::path path = std::filesystem::temp_directory_path() / "sky_renderer_shot.png";
