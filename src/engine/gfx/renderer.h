@@ -31,11 +31,16 @@ struct TextureOptions {
 struct RenderStats {
   int drawCalls = 0;
   size_t triangles = 0;
-  int culledItems = 0;  // draw items outside every camera's view
+  int culledItems = 0;  // mesh and water items skipped as out of view, counted per camera
 };
 
 // Draws frames described as plain data (FrameDesc) with OpenGL 3.3 core. Create it after the
 // window has made its GL context current, and destroy it before the window.
+//
+// Each camera draws, inside its viewport: the opaque meshes (flat-shaded by sun, ambient, point
+// lights and fog), the sky where nothing covers it, the water, then health bars and particles.
+// The screen items follow over the whole window, in order. The machine draws in software, so
+// merge static meshes into few big ones (MeshBuilder::Append) and keep triangle counts down.
 class Renderer {
  public:
   // nullptr with the reason in error when the context is too old or a shader does not build.
