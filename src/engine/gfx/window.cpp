@@ -4,7 +4,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string_view>
 
@@ -37,7 +36,7 @@ std::string SdlError() {
 // SDL falls back to its offscreen driver when there is no display; a game window nobody can see
 // is only wanted when asked for by name.
 bool DriverWasChosenByFallback(std::string_view driver) {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint or SDL_VIDEODRIVER
   bool invisible = driver == "offscreen" || driver == "dummy";
   return invisible && !(asked && *asked);
 }
