@@ -133,11 +133,13 @@ class TerrainRenderer : public Renderer {
   uint32_t revision_ = 0;
 };
 
-// Animated sea: a square of `size` units around the object.
+// Animated sea at the object's height: a square of `size` units around the object, or around
+// the camera when it follows it (fine waves close by, reaching the horizon wherever one looks).
 class WaterRenderer : public Renderer {
   SKY_COMPONENT(WaterRenderer)
  public:
   float size = 4000;
+  bool followCamera = true;
   Color deepColor{0.05f, 0.22f, 0.36f, 1};
   Color shallowColor{0.12f, 0.42f, 0.55f, 1};
   float waveHeight = 0.6f;

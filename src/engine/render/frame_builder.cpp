@@ -1,6 +1,7 @@
 #include "engine/render/frame_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -13,8 +14,8 @@ namespace sky {
 namespace {
 
 // The sea: finer near its middle, reaching the horizon with few cells.
-constexpr int kWaterCells = 48;
-constexpr float kWaterCentreDetail = 6.0f;
+constexpr int kWaterCells = 56;
+constexpr float kWaterCentreDetail = 12.0f;
 
 uint64_t HandleKey(Handle h) {
   return (static_cast<uint64_t>(h.index) << 32) | h.generation;
@@ -63,6 +64,7 @@ void FrameBuilder::Build(World& world, double time, float deltaTime, const Textu
   frame.particles.clear();
   frame.bars.clear();
   cameras_.clear();
+  followers_.clear();
   environmentFound_ = false;
   statics_.Begin();
 
@@ -85,6 +87,7 @@ void FrameBuilder::Build(World& world, double time, float deltaTime, const Textu
     return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
   });
   for (const CameraSlot& c : cameras_) frame.cameras.push_back(c.view);
+  FollowFirstCamera(frame);
 
   StopUnseenEmitters();
   particles_.Update(deltaTime);
@@ -180,6 +183,19 @@ void FrameBuilder::AddWater(const WaterRenderer& water, gfx::FrameDesc& frame) {
   item.waveHeight = water.waveHeight;
   item.waveLength = water.waveLength;
   frame.water.push_back(item);
+  if (water.followCamera) followers_.push_back({frame.water.size() - 1, water.size});
+}
+
+void FrameBuilder::FollowFirstCamera(gfx::FrameDesc& frame) {
+  if (frame.cameras.empty()) return;
+  const Vec3 eye = frame.cameras.front().position;
+  for (const auto& [index, size] : followers_) {
+    // In steps of the finest cells, so the waves near the camera stay where they are.
+    const float step = size / static_cast<float>(kWaterCells) / kWaterCentreDetail;
+    Mat4& m = frame.water[index].model;
+    m.at(0, 3) = std::round(eye.x / step) * step;
+    m.at(2, 3) = std::round(eye.z / step) * step;
+  }
 }
 
 void FrameBuilder::DriveEmitter(const ParticleEmitter& emitter) {

@@ -50,6 +50,8 @@ class FrameBuilder {
   void AddCamera(const Camera& camera);
   void AddModel(ModelRenderer& model, const TextureTable& textures, gfx::FrameDesc& frame);
   void AddWater(const WaterRenderer& water, gfx::FrameDesc& frame);
+  // Moves the seas that follow the camera under the first one.
+  void FollowFirstCamera(gfx::FrameDesc& frame);
   void DriveEmitter(const ParticleEmitter& emitter);
   void StopUnseenEmitters();
 
@@ -59,6 +61,7 @@ class FrameBuilder {
   gfx::ParticleSystem particles_;
   std::unordered_map<uint64_t, EmitterState> emitters_;    // by component handle
   std::vector<std::pair<float, gfx::MeshId>> waterGrids_;  // by size
+  std::vector<std::pair<size_t, float>> followers_;  // this frame's following seas: index, size
   std::vector<SceneObject*> stack_;
   struct CameraSlot {
     int depth;

@@ -70,12 +70,14 @@ float Island(float u, float v, float x, float z, uint32_t seed) {
   // A wobbly coast: the distance from the middle, bent by broad noise.
   const float bend = (Fractal(u * 2.2f + 3, v * 2.2f - 7, 3, seed + 7) - 0.5f) * 0.5f;
   const float d = std::sqrt(u * u + v * v) + bend;
-  const float land = SmoothStep(0.92f, 0.5f, d);
+  // Sea floor rising to the waterline, then a beach before the ground climbs inland.
+  const float shallows = SmoothStep(0.97f, 0.7f, d);
+  const float land = SmoothStep(0.7f, 0.38f, d);
   const float hills = Fractal(x / 160.0f, z / 160.0f, 4, seed);
   const float crest = Ridged(x / 240.0f + 40, z / 240.0f - 13, 3, seed + 3);
-  const float middle = SmoothStep(0.75f, 0.1f, d);
-  const float inland = 3.0f + 14.0f * hills + 58.0f * crest * crest * middle;
-  return Mathf::LerpUnclamped(-22.0f, inland, land);
+  const float middle = SmoothStep(0.8f, 0.15f, d);
+  const float inland = 3.0f + 14.0f * hills + 70.0f * crest * crest * middle;
+  return -22.0f * (1.0f - shallows) + inland * land;
 }
 
 float Desert(float u, float v, float x, float z, uint32_t seed) {

@@ -5,6 +5,7 @@ namespace sky {
 void WaterRenderer::Describe(TypeInfo<WaterRenderer>& t) {
   t.Base<Renderer>()
       .Field("size", &WaterRenderer::size)
+      .Field("followCamera", &WaterRenderer::followCamera)
       .Field("deepColor", &WaterRenderer::deepColor)
       .Field("shallowColor", &WaterRenderer::shallowColor)
       .Field("waveHeight", &WaterRenderer::waveHeight)

@@ -143,17 +143,23 @@ TEST_F(FrameBuilderTest, StaticModelsAndTerrainMergeAndRebuildOnlyWhenTheyChange
   EXPECT_EQ(builder.statics().triangleCount(), 8u * 8u * 2u + 9u * 12u);
 }
 
-TEST_F(FrameBuilderTest, LightsBarsAndTheSeaFollowTheirObjects) {
+TEST_F(FrameBuilderTest, LightsBarsAndWaterGoWhereTheyBelong) {
   SceneObject* wreck = CreateObject("wreck");
   wreck->transform().SetPosition({10, 1, 10});
   auto* lamp = wreck->AddComponent<Light>();
   lamp->range = 12;
   auto* bar = wreck->AddComponent<WorldBar>();
   bar->value = 1.7f;
-  auto* sea = CreateObject("sea")->AddComponent<WaterRenderer>();
-  sea->waveHeight = 0.9f;
-  sea->color = {1, 1, 1, 0.5f};
-  CreateObject("second sea")->AddComponent<WaterRenderer>();
+  SceneObject* sea = CreateObject("sea");
+  sea->transform().SetPosition({0, -1, 0});
+  auto* water = sea->AddComponent<WaterRenderer>();
+  water->waveHeight = 0.9f;
+  water->color = {1, 1, 1, 0.5f};
+  SceneObject* lake = CreateObject("lake");
+  lake->transform().SetPosition({-300, 20, 0});
+  lake->AddComponent<WaterRenderer>()->followCamera = false;
+  CreateObject("eye")->transform().SetPosition({500, 40, -1000});
+  FindObject("eye")->AddComponent<Camera>();
 
   Build();
   ASSERT_EQ(frame.lights.size(), 1u);
@@ -165,7 +171,14 @@ TEST_F(FrameBuilderTest, LightsBarsAndTheSeaFollowTheirObjects) {
   ASSERT_EQ(frame.water.size(), 2u);
   EXPECT_EQ(frame.water[0].mesh, frame.water[1].mesh);  // the same size, one grid
   EXPECT_EQ(frame.water[0].waveHeight, 0.9f);
-  EXPECT_EQ(frame.water[0].color.a, sea->deepColor.a * 0.5f);
+  EXPECT_EQ(frame.water[0].color.a, water->deepColor.a * 0.5f);
+  // The sea keeps its height under the camera, near enough to leave its waves in place; the
+  // lake stays where it is.
+  const Vec4 seaAt = frame.water[0].model.column(3), lakeAt = frame.water[1].model.column(3);
+  EXPECT_NEAR(seaAt.x, 500, 5);
+  EXPECT_NEAR(seaAt.z, -1000, 5);
+  EXPECT_EQ(seaAt.y, -1);
+  EXPECT_EQ(lakeAt, Vec4(-300, 20, 0, 1));
 }
 
 TEST_F(FrameBuilderTest, EmittersStartStopAndLetTheirParticlesLiveOn) {
