@@ -71,14 +71,15 @@ void FrameBuilder::Build(World& world, double time, float deltaTime, const Textu
   // Every active object, parents before children, each at most once.
   stack_.clear();
   auto roots = world.roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(*it);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back({*it, false});
   while (!stack_.empty()) {
-    SceneObject* o = stack_.back();
+    auto [o, animated] = stack_.back();
     stack_.pop_back();
     if (!o->activeInHierarchy()) continue;
-    Visit(*o, time, textures, frame);
+    animated = Visit(*o, animated, time, textures, frame);
     auto children = o->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack_.push_back(*it);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack_.push_back({*it, animated});
   }
 
   statics_.End(frame.opaque);
@@ -94,18 +95,21 @@ void FrameBuilder::Build(World& world, double time, float deltaTime, const Textu
   particles_.AppendBillboards(frame.particles);
 }
 
-void FrameBuilder::Visit(SceneObject& object, double time, const TextureTable& textures,
-                         gfx::FrameDesc& frame) {
+bool FrameBuilder::Visit(SceneObject& object, bool animated, double time,
+                         const TextureTable& textures, gfx::FrameDesc& frame) {
   // Animations first: what they move is drawn where they put it this frame.
   for (Component* c : object.components())
     if (!c->type().isBehaviour)
-      if (auto* a = dynamic_cast<Animation*>(c); a && a->enabled()) a->Sample(time);
+      if (auto* a = dynamic_cast<Animation*>(c); a && a->enabled() && a->isPlaying()) {
+        a->Sample(time);
+        animated = true;
+      }
 
   for (Component* c : object.components()) {
     // The game's rules are behaviours; nothing drawn is one.
     if (!c->enabled() || c->type().isBehaviour) continue;
     if (auto* model = dynamic_cast<ModelRenderer*>(c)) {
-      AddModel(*model, textures, frame);
+      AddModel(*model, animated, textures, frame);
     } else if (auto* terrain = dynamic_cast<TerrainRenderer*>(c)) {
       if (MeshCache::Entry* e = meshes_.Terrain(*terrain))
         statics_.Add(e->data, e->key, terrain->transform().localToWorldMatrix(), terrain->color,
@@ -115,8 +119,10 @@ void FrameBuilder::Visit(SceneObject& object, double time, const TextureTable& t
     } else if (auto* camera = dynamic_cast<Camera*>(c)) {
       AddCamera(*camera);
     } else if (auto* light = dynamic_cast<Light*>(c)) {
-      frame.lights.push_back(
-          {light->transform().position(), light->color, light->intensity, light->range});
+      // A flash that has faded out lights nothing.
+      if (light->intensity > 0 && light->range > 0)
+        frame.lights.push_back(
+            {light->transform().position(), light->color, light->intensity, light->range});
     } else if (auto* bar = dynamic_cast<WorldBar*>(c)) {
       gfx::WorldBar b;
       b.position = bar->transform().position() + bar->offset;
@@ -132,6 +138,7 @@ void FrameBuilder::Visit(SceneObject& object, double time, const TextureTable& t
       environmentFound_ = true;
     }
   }
+  return animated;
 }
 
 void FrameBuilder::AddCamera(const Camera& camera) {
@@ -147,13 +154,14 @@ void FrameBuilder::AddCamera(const Camera& camera) {
   cameras_.push_back({camera.depth, cameras_.size(), v});
 }
 
-void FrameBuilder::AddModel(ModelRenderer& model, const TextureTable& textures,
+void FrameBuilder::AddModel(ModelRenderer& model, bool animated, const TextureTable& textures,
                             gfx::FrameDesc& frame) {
   MeshCache::Entry* e = meshes_.Model(model.parts);
   if (!e) return;
   const Mat4& placement = model.transform().localToWorldMatrix();
   const gfx::TextureId texture = TextureOf(model.mainTexture, textures);
-  if (model.isStatic) {
+  // A static model that an animation moves would be merged again every frame.
+  if (model.isStatic && !animated) {
     statics_.Add(e->data, e->key, placement, model.color, texture, false);
     return;
   }

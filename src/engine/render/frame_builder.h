@@ -46,9 +46,12 @@ class FrameBuilder {
     uint32_t seen = 0;      // the last frame the emitter was live
   };
 
-  void Visit(SceneObject& object, double time, const TextureTable& textures, gfx::FrameDesc& frame);
+  // Returns whether an animation moves the object (its own or an ancestor's).
+  bool Visit(SceneObject& object, bool animated, double time, const TextureTable& textures,
+             gfx::FrameDesc& frame);
   void AddCamera(const Camera& camera);
-  void AddModel(ModelRenderer& model, const TextureTable& textures, gfx::FrameDesc& frame);
+  void AddModel(ModelRenderer& model, bool animated, const TextureTable& textures,
+                gfx::FrameDesc& frame);
   void AddWater(const WaterRenderer& water, gfx::FrameDesc& frame);
   // Moves the seas that follow the camera under the first one.
   void FollowFirstCamera(gfx::FrameDesc& frame);
@@ -61,8 +64,8 @@ class FrameBuilder {
   gfx::ParticleSystem particles_;
   std::unordered_map<uint64_t, EmitterState> emitters_;    // by component handle
   std::vector<std::pair<float, gfx::MeshId>> waterGrids_;  // by size
-  std::vector<std::pair<size_t, float>> followers_;  // this frame's following seas: index, size
-  std::vector<SceneObject*> stack_;
+  std::vector<std::pair<size_t, float>> followers_;   // this frame's following seas: index, size
+  std::vector<std::pair<SceneObject*, bool>> stack_;  // and whether an ancestor is animated
   struct CameraSlot {
     int depth;
     size_t order;

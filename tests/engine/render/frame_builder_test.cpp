@@ -143,11 +143,26 @@ TEST_F(FrameBuilderTest, StaticModelsAndTerrainMergeAndRebuildOnlyWhenTheyChange
   EXPECT_EQ(builder.statics().triangleCount(), 8u * 8u * 2u + 9u * 12u);
 }
 
+TEST_F(FrameBuilderTest, StaticModelsThatAnAnimationMovesAreDrawnOnTheirOwn) {
+  Model("rock", {}, true);
+  Model("palm", {5, 0, 0}, true)->gameObject().AddComponent<Animation>()->Play("sway");
+  SceneObject* turntable = CreateObject("turntable");
+  turntable->AddComponent<Animation>()->Play("spin");
+  Model("on the turntable", {}, true)->transform().SetParent(turntable);
+  for (int i = 0; i < 5; ++i) {
+    runtime.RunFrame(0.05f);
+    Build();
+  }
+  EXPECT_EQ(frame.opaque.size(), 3u);  // the rock merged, the other two apart
+  EXPECT_EQ(builder.statics().rebuilds(), 1);
+}
+
 TEST_F(FrameBuilderTest, LightsBarsAndWaterGoWhereTheyBelong) {
   SceneObject* wreck = CreateObject("wreck");
   wreck->transform().SetPosition({10, 1, 10});
   auto* lamp = wreck->AddComponent<Light>();
   lamp->range = 12;
+  CreateObject("spent flash")->AddComponent<Light>()->intensity = -0.2f;
   auto* bar = wreck->AddComponent<WorldBar>();
   bar->value = 1.7f;
   SceneObject* sea = CreateObject("sea");
