@@ -26,8 +26,8 @@ using namespace sky::gfx;
 
 // ---- The island ----------------------------------------------------------------------------
 
-constexpr int kTerrainCells = 72;
-constexpr float kCellSize = 11.0f;
+constexpr int kTerrainCells = 80;
+constexpr float kCellSize = 10.0f;
 constexpr float kIslandHalf = kTerrainCells * kCellSize * 0.5f;
 
 float Hash(int x, int z) {
@@ -61,7 +61,8 @@ float IslandHeight(float x, float z) {
   return -22.0f + land * (30.0f + 60.0f * ridge + 45.0f * bumps);
 }
 
-MeshData Island() {
+// The island in chunks, so that the camera skips those behind it, and the sea floor last.
+std::vector<MeshData> Island() {
   Heightmap map{kTerrainCells + 1, kTerrainCells + 1, {}};
   for (int row = 0; row <= kTerrainCells; ++row) {
     for (int column = 0; column <= kTerrainCells; ++column) {
@@ -73,12 +74,14 @@ MeshData Island() {
   palette.snowHeight = 75.0f;
   palette.rockSlope = 40.0f;
   palette.grass = {0.4f, 0.56f, 0.28f, 1};
-  MeshBuilder builder;
-  builder.Terrain(map, kCellSize, palette, {-kIslandHalf, 0, -kIslandHalf});
+  std::vector<MeshData> parts =
+      MeshBuilder::TerrainChunks(map, kCellSize, 20, palette, {-kIslandHalf, 0, -kIslandHalf});
   // A sea floor far out, so the sea is not see-through to the sky beyond the island.
-  builder.Box({8000, 1, 8000}, {0.55f, 0.5f, 0.38f, 1},
-              Mat4::TRS({0, -24, 0}, Quat::identity(), Vec3::one()));
-  return builder.Build();
+  MeshBuilder floor;
+  floor.Box({8000, 1, 8000}, {0.55f, 0.5f, 0.38f, 1},
+            Mat4::TRS({0, -24, 0}, Quat::identity(), Vec3::one()));
+  parts.push_back(floor.Build());
+  return parts;
 }
 
 // ---- Models ----------------------------------------------------------------------------------
@@ -160,7 +163,7 @@ MeshData Scenery() {
   const Color trunk{0.45f, 0.33f, 0.2f, 1}, leaves{0.2f, 0.45f, 0.18f, 1};
   const Color stone{0.52f, 0.5f, 0.47f, 1};
   int trees = 0;
-  for (int attempt = 0; attempt < 600 && trees < 70; ++attempt) {
+  for (int attempt = 0; attempt < 900 && trees < 100; ++attempt) {
     float x = random.Range(-kIslandHalf, kIslandHalf), z = random.Range(-kIslandHalf, kIslandHalf);
     float h = IslandHeight(x, z);
     float slope = std::fabs(IslandHeight(x + 4, z) - h) + std::fabs(IslandHeight(x, z + 4) - h);
@@ -214,7 +217,8 @@ struct Scene {
   // Where the gunship is a second in, and its heading: the action is staged in front of it.
   Vec3 anchor, ahead, right;
   Vec3 blast, wreck, splash, orbit;
-  MeshId island, scenery, gunship, rotor, water;
+  std::vector<MeshId> island;
+  MeshId scenery, gunship, rotor, water;
   std::vector<Unit> units;
   ParticleSystem particles{4000, 11};
   ParticleEffectId smoke, trail;
@@ -285,7 +289,7 @@ void BuildFrame(Scene& scene, Renderer& renderer, float t, int width, int height
   camera.fieldOfView = 55;
   frame.cameras.push_back(camera);
 
-  frame.opaque.push_back({scene.island, Mat4::identity()});
+  for (MeshId part : scene.island) frame.opaque.push_back({part, Mat4::identity()});
   frame.opaque.push_back({scene.scenery, Mat4::identity()});
   Mat4 heliModel = Mat4::TRS(heli, heliRotation, Vec3::one());
   frame.opaque.push_back({scene.gunship, heliModel});
@@ -436,8 +440,12 @@ int main(int argc, char** argv) {
               window->videoDriver().c_str());
 
   Scene scene;
-  MeshData island = Island(), scenery = Scenery();
-  scene.island = renderer->CreateMesh(island);
+  size_t islandTriangles = 0;
+  for (const MeshData& part : Island()) {
+    scene.island.push_back(renderer->CreateMesh(part));
+    islandTriangles += part.triangleCount();
+  }
+  MeshData scenery = Scenery();
   scene.scenery = renderer->CreateMesh(scenery);
   scene.gunship = renderer->CreateMesh(Gunship());
   scene.rotor = renderer->CreateMesh(Rotor());
@@ -468,7 +476,7 @@ int main(int argc, char** argv) {
   scene.trail = scene.particles.Play(ParticleEffect::MissileTrail(1.5f), scene.orbit);
   // The wreck has been burning for a while already.
   for (int i = 0; i < 120; ++i) scene.particles.Update(1.0f / 30.0f);
-  std::printf("triangles: island %zu, scenery %zu, gunship %zu, sea %zu\n", island.triangleCount(),
+  std::printf("triangles: island %zu, scenery %zu, gunship %zu, sea %zu\n", islandTriangles,
               scenery.triangleCount(), renderer->MeshTriangles(scene.gunship), sea.triangleCount());
 
   using Clock = std::chrono::steady_clock;

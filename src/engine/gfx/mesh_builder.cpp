@@ -260,12 +260,44 @@ bool MeshBuilder::Shape(std::string_view shape, Vec3 size, Color color, const Ma
   return true;
 }
 
+namespace {
+
+bool UsableHeightmap(const Heightmap& heights) {
+  return heights.columns >= 2 && heights.rows >= 2 &&
+         heights.heights.size() >= static_cast<size_t>(heights.columns * heights.rows);
+}
+
+}  // namespace
+
 MeshBuilder& MeshBuilder::Terrain(const Heightmap& heights, float cellSize,
                                   const TerrainPalette& palette, Vec3 origin) {
-  if (heights.columns < 2 || heights.rows < 2 ||
-      heights.heights.size() < static_cast<size_t>(heights.columns * heights.rows)) {
-    return *this;
+  if (UsableHeightmap(heights)) {
+    TerrainCells(heights, cellSize, palette, origin, 0, 0, heights.columns - 1, heights.rows - 1);
   }
+  return *this;
+}
+
+std::vector<MeshData> MeshBuilder::TerrainChunks(const Heightmap& heights, float cellSize,
+                                                 int chunkCells, const TerrainPalette& palette,
+                                                 Vec3 origin) {
+  std::vector<MeshData> chunks;
+  if (!UsableHeightmap(heights)) return chunks;
+  chunkCells = std::max(chunkCells, 1);
+  for (int row = 0; row < heights.rows - 1; row += chunkCells) {
+    for (int column = 0; column < heights.columns - 1; column += chunkCells) {
+      MeshBuilder builder;
+      builder.TerrainCells(heights, cellSize, palette, origin, column, row,
+                           std::min(column + chunkCells, heights.columns - 1),
+                           std::min(row + chunkCells, heights.rows - 1));
+      chunks.push_back(builder.Build());
+    }
+  }
+  return chunks;
+}
+
+void MeshBuilder::TerrainCells(const Heightmap& heights, float cellSize,
+                               const TerrainPalette& palette, Vec3 origin, int column0, int row0,
+                               int column1, int row1) {
   float uScale = 1.0f / static_cast<float>(heights.columns - 1);
   float vScale = 1.0f / static_cast<float>(heights.rows - 1);
   auto point = [&](int column, int row) {
@@ -288,8 +320,8 @@ MeshBuilder& MeshBuilder::Terrain(const Heightmap& heights, float cellSize,
     }
     return Brighten(base, 1.0f + palette.variation * Jitter(column, row, half));
   };
-  for (int row = 0; row + 1 < heights.rows; ++row) {
-    for (int column = 0; column + 1 < heights.columns; ++column) {
+  for (int row = row0; row < row1; ++row) {
+    for (int column = column0; column < column1; ++column) {
       Vec3 p00 = point(column, row), p10 = point(column + 1, row);
       Vec3 p01 = point(column, row + 1), p11 = point(column + 1, row + 1);
       Vec2 t00 = uv(column, row), t10 = uv(column + 1, row);
@@ -311,7 +343,6 @@ MeshBuilder& MeshBuilder::Terrain(const Heightmap& heights, float cellSize,
       }
     }
   }
-  return *this;
 }
 
 MeshBuilder& MeshBuilder::WaterGrid(int cells, float size, Color color, float centreDetail) {

@@ -64,6 +64,12 @@ class MeshBuilder {
   // Two triangles per grid cell, sample (0, 0) at origin, cells cellSize apart along x and z.
   MeshBuilder& Terrain(const Heightmap& heights, float cellSize, const TerrainPalette& palette = {},
                        Vec3 origin = {});
+  // The same terrain cut into square meshes of chunkCells cells a side (the last ones smaller),
+  // in world positions, which fit together without seams. A camera then skips the chunks it
+  // cannot see: worth it for ground much larger than the view.
+  static std::vector<MeshData> TerrainChunks(const Heightmap& heights, float cellSize,
+                                             int chunkCells, const TerrainPalette& palette = {},
+                                             Vec3 origin = {});
   // A flat square grid in the xz plane, centred on the origin, with shared vertices (the water
   // shader moves them). cells per side. centreDetail above 1 packs the lines towards the middle:
   // the centre cells are that many times smaller than even spacing, the outer ones larger, so a
@@ -85,6 +91,9 @@ class MeshBuilder {
   // A solid of revolution about y from a profile of (radius, y) pairs, bottom to top. Ends whose
   // radius is not zero are closed with flat caps.
   void Lathe(std::span<const Vec2> profile, int segments, Color color, const Mat4& local);
+  // The cells [column0, column1) x [row0, row1) of a terrain.
+  void TerrainCells(const Heightmap& heights, float cellSize, const TerrainPalette& palette,
+                    Vec3 origin, int column0, int row0, int column1, int row1);
 
   MeshData data_;
 };

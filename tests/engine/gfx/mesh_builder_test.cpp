@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -195,6 +196,31 @@ TEST(MeshBuilderTest, TerrainIsFlatShadedAndColouredByHeightAndSlope) {
   MeshBuilder tooSmall;
   tooSmall.Terrain(Heightmap{1, 3, {0, 0, 0}}, 1.0f);
   EXPECT_EQ(tooSmall.triangleCount(), 0u);
+}
+
+TEST(MeshBuilderTest, TerrainChunksFitTogetherIntoTheWholeTerrain) {
+  Heightmap map{11, 8, {}};  // 10 x 7 cells
+  for (int i = 0; i < 11 * 8; ++i) map.heights.push_back(static_cast<float>((i * 37) % 23));
+  const Vec3 origin{-50, 3, 20};
+  MeshBuilder whole;
+  whole.Terrain(map, 5.0f, {}, origin);
+  std::vector<MeshData> chunks = MeshBuilder::TerrainChunks(map, 5.0f, 4, {}, origin);
+  ASSERT_EQ(chunks.size(), 3u * 2u);
+  EXPECT_EQ(chunks.front().triangleCount(), 4u * 4u * 2u);
+  EXPECT_EQ(chunks.back().triangleCount(), 2u * 3u * 2u);
+
+  // Same faces, same colours: no seams and no change of look at chunk edges.
+  auto key = [](const Vertex& v) {
+    return std::array{v.position.x, v.position.z, v.position.y, v.color.r, v.color.g, v.normal.y};
+  };
+  std::vector<std::array<float, 6>> expected, actual;
+  for (const Vertex& v : whole.data().vertices) expected.push_back(key(v));
+  for (const MeshData& chunk : chunks) {
+    for (const Vertex& v : chunk.vertices) actual.push_back(key(v));
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(actual.begin(), actual.end());
+  EXPECT_EQ(actual, expected);
 }
 
 TEST(MeshBuilderTest, WaterGridSharesVerticesAndFacesUp) {
