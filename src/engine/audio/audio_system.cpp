@@ -106,10 +106,11 @@ void AudioSystem::Apply(Slider slider) {
 }
 
 void AudioSystem::SetVolume(Slider slider, int percent) {
-  percent_[static_cast<int>(slider)] = std::clamp(percent, 0, 100);
+  const int clamped = std::clamp(percent, 0, 100);
+  percent_[static_cast<int>(slider)] = clamped;
   Apply(slider);
   if (!settings_) return;
-  settings_->SetInt(SettingsKey(slider), volume(slider));
+  settings_->SetInt(SettingsKey(slider), clamped);
   settings_->Save();
 }
 
