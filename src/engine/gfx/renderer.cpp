@@ -20,6 +20,7 @@ namespace {
 
 static_assert(sizeof(Vertex) == 48, "Vertex must stay tightly packed for the GPU");
 static_assert(sizeof(SpriteVertex) == 36, "SpriteVertex must stay tightly packed for the GPU");
+static_assert(kMaxLights == 8, "the lit shaders have eight light slots");
 
 using Planes = std::array<glm::vec4, 6>;
 
