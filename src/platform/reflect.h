@@ -86,8 +86,9 @@ class LoadContext {
   // the whole file has been read. `bind` returns an error text when the object does not fit.
   virtual void DeferReference(const Value& spec, Bind bind) = 0;
   virtual std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) = 0;
-  virtual std::optional<std::string> ResolveTexture(const Value& spec, Texture& out) = 0;
-  virtual std::optional<std::string> ResolveClip(const Value& spec, AudioClip& out) = 0;
+  // Textures and sounds are found by name among the registered assets.
+  virtual std::optional<std::string> ResolveTexture(const Value& spec, Texture& out);
+  virtual std::optional<std::string> ResolveClip(const Value& spec, AudioClip& out);
 };
 
 using FieldError = std::optional<std::string>;

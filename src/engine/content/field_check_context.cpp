@@ -32,18 +32,4 @@ std::optional<std::string> FieldCheckContext::ResolveTemplate(const Value& spec,
   return std::nullopt;
 }
 
-std::optional<std::string> FieldCheckContext::ResolveTexture(const Value& spec, Texture&) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a texture name, got " + spec.KindName();
-  if (!Assets::FindTexture(*name)) return "no texture named \"" + *name + "\"";
-  return std::nullopt;
-}
-
-std::optional<std::string> FieldCheckContext::ResolveClip(const Value& spec, AudioClip&) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a sound name, got " + spec.KindName();
-  if (!Assets::FindClip(*name)) return "no sound named \"" + *name + "\"";
-  return std::nullopt;
-}
-
 }  // namespace sky

@@ -131,24 +131,6 @@ std::optional<std::string> ObjectBuilder::ResolveTemplate(const Value& spec, Tem
   return std::nullopt;
 }
 
-std::optional<std::string> ObjectBuilder::ResolveTexture(const Value& spec, Texture& out) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a texture name, got " + spec.KindName();
-  auto t = Assets::FindTexture(*name);
-  if (!t) return "no texture named \"" + *name + "\"";
-  out = *t;
-  return std::nullopt;
-}
-
-std::optional<std::string> ObjectBuilder::ResolveClip(const Value& spec, AudioClip& out) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a sound name, got " + spec.KindName();
-  auto c = Assets::FindClip(*name);
-  if (!c) return "no sound named \"" + *name + "\"";
-  out = *c;
-  return std::nullopt;
-}
-
 ObjectDesc DescribeObject(const SceneObject& object) {
   ObjectDesc d;
   d.name = object.name();

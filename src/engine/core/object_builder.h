@@ -35,8 +35,6 @@ class ObjectBuilder final : public LoadContext {
 
   void DeferReference(const Value& spec, Bind bind) override;
   std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) override;
-  std::optional<std::string> ResolveTexture(const Value& spec, Texture& out) override;
-  std::optional<std::string> ResolveClip(const Value& spec, AudioClip& out) override;
 
  private:
   struct Pending {
