@@ -1,12 +1,36 @@
-#include <cstdio>
-
+// Skyfang: every engine module and game subsystem meet here. The command line picks the desktop
+// game or the headless run; both load the same content with the same types.
 #include "engine/app/command_line.h"
 #include "engine/app/headless_app.h"
+#include "engine/desktop/desktop_app.h"
+#include "engine/desktop/engine_services.h"
+#include "game/damage/register_damage_types.h"
+#include "game/enemies/register_enemy_types.h"
+#include "game/frontend/register_frontend_types.h"
+#include "game/mission/register_mission_types.h"
+#include "game/player/register_player_types.h"
+#include "game/presentation/register_presentation_types.h"
+#include "game/state/register_state_types.h"
+
+namespace {
+
+void RegisterGameTypes() {
+  sky::RegisterStateTypes();
+  sky::RegisterPlayerTypes();
+  sky::RegisterMissionTypes();
+  sky::RegisterDamageTypes();
+  sky::RegisterEnemyTypes();
+  sky::RegisterFrontendTypes();
+  sky::RegisterPresentationTypes();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   sky::AppOptions options;
   if (auto exitCode = sky::ParseCommandLine(argc, argv, options)) return *exitCode;
-  if (options.headless) return sky::RunHeadless(options);
-  std::fprintf(stderr, "skyfang: the desktop version is not built yet; run with --headless\n");
-  return 2;
+  sky::RegisterEngineTypes();
+  RegisterGameTypes();
+  if (options.headless) return sky::RunHeadless(options, sky::HeadlessGameHooks(options));
+  return sky::DesktopApp(options).Run();
 }

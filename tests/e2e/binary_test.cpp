@@ -82,11 +82,5 @@ TEST_F(EndToEndTest, TheGamePlaysAScriptAndKeepsWhatItStored) {
       << r.err;
 }
 
-TEST_F(EndToEndTest, TheDesktopVersionIsNotThereYet) {
-  const RunResult r = Binary({"--scene", "test sample"});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("the desktop version is not built yet"), std::string::npos) << r.err;
-}
-
 }  // namespace
 }  // namespace sky::test

@@ -66,14 +66,21 @@ class EndToEndTest : public ::testing::Test {
     return r;
   }
 
-  // The real game binary.
-  RunResult Binary(const std::vector<std::string>& args) {
+  // The real game binary; `env` are NAME=value settings for its environment ("-u NAME" takes
+  // one away).
+  RunResult Binary(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     auto quote = [](const std::string& s) {
       std::string q = "'";
       for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
       return q + "'";
     };
-    std::string command = quote(SKYFANG_BINARY);
+    std::string command;
+    if (!env.empty()) {
+      command = "env";
+      for (const auto& e : env) command += " " + (e.starts_with("-u ") ? e : quote(e));
+      command += " ";
+    }
+    command += quote(SKYFANG_BINARY);
     for (const auto& a : args) command += " " + quote(a);
     const auto outFile = base_ / "stdout", errFile = base_ / "stderr";
     command += " >" + quote(outFile.string()) + " 2>" + quote(errFile.string());

@@ -16,6 +16,7 @@ struct AppOptions {
   std::string dataDir;     // empty: $XDG_DATA_HOME/skyfang or ~/.local/share/skyfang
   std::string contentDir;  // empty: $SKYFANG_CONTENT, beside the executable, the source tree
   std::string script;      // a scripted session to play (headless only)
+  std::string screenshot;  // desktop: save the last of --frames frames as this PNG file, then quit
   std::filesystem::path executable;
 };
 

@@ -10,13 +10,17 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   CLI::App app("Skyfang, a helicopter-gunship combat game", "skyfang");
   app.add_flag("--headless", options.headless, "run without window, graphics or sound");
   app.add_option("--scene", options.scene, "the scene to start: a name or a build index");
-  app.add_option("--frames", options.frames, "headless: how many frames of 1/60 s to run")
+  app.add_option("--frames", options.frames,
+                 "how many frames to run (headless: of 1/60 s each), then quit")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   app.add_option("--seed", options.seed, "seed of the game's random numbers");
-  app.add_option("--data-dir", options.dataDir, "folder of the saved progress (prefs.json)");
+  app.add_option("--data-dir", options.dataDir,
+                 "folder of the saved progress, the settings and screenshots");
   app.add_option("--content", options.contentDir, "the content folder");
   app.add_option("--script", options.script, "headless: a scripted session to play")
       ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", options.screenshot,
+                 "save the last frame as a PNG file and quit (with --frames N: the Nth)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -24,6 +28,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   }
   if (!options.script.empty() && !options.headless) {
     std::fprintf(stderr, "skyfang: --script needs --headless\n");
+    return 2;
+  }
+  if (!options.screenshot.empty() && options.headless) {
+    std::fprintf(stderr, "skyfang: --screenshot draws in a window; it cannot go with --headless\n");
     return 2;
   }
   std::error_code ec;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/data_directory.h"
+#include "engine/app/scene_choice.h"
 #include "engine/app/script_player.h"
 #include "engine/app/session_script.h"
 #include "engine/content/content_error.h"
@@ -23,30 +24,6 @@ constexpr uint64_t kHeadlessSeed = 1;
 // Game time builds up from float frame durations; a report shows it to the microsecond.
 double Rounded(double seconds) {
   return std::round(seconds * 1e6) / 1e6;
-}
-
-// A build index ("3") or a scene name; an error line when the list has no such scene.
-std::optional<int> SceneIndex(const SceneList& list, const Value& scene, std::string& error) {
-  if (scene.isNull()) {
-    error = "no scene given: use --scene NAME|INDEX";
-    return std::nullopt;
-  }
-  std::optional<int> index;
-  if (scene.isNumber()) {
-    index = static_cast<int>(scene.number());
-  } else if (const std::string* s = scene.string()) {
-    if (const SceneEntry* e = list.ByName(*s)) return e->index;
-    if (!s->empty() && s->find_first_not_of("0123456789") == std::string::npos && s->size() < 9)
-      index = std::stoi(*s);
-  }
-  if (index && list.ByIndex(*index)) return index;
-  std::string known;
-  for (const SceneEntry& e : list.entries())
-    known += (known.empty() ? "" : ", ") + std::to_string(e.index) + " \"" + e.name + "\"";
-  error = "no scene " +
-          (scene.string() ? "\"" + *scene.string() + "\"" : std::to_string(scene.number())) +
-          " in the scene list (" + (known.empty() ? "which is empty" : known) + ")";
-  return std::nullopt;
 }
 
 }  // namespace
@@ -115,7 +92,7 @@ int RunHeadless(const AppOptions& options, const HeadlessHooks& hooks) {
     if (auto e = content.Install(runtime)) {
       err << *e << '\n';
       code = 1;
-    } else if (!(index = SceneIndex(runtime.scenes(), scene, error))) {
+    } else if (!(index = ChooseScene(runtime.scenes(), scene, error))) {
       err << "skyfang: " << error << '\n';
       code = 1;
     }
@@ -142,7 +119,7 @@ int RunHeadless(const AppOptions& options, const HeadlessHooks& hooks) {
       } else if (player && player->error()) {
         err << *player->error() << '\n';
         code = 1;
-      } else if (player && player->Finished()) {
+      } else if ((player && player->Finished()) || (hooks.stop && hooks.stop())) {
         break;
       }
     }

@@ -12,6 +12,9 @@ struct HeadlessHooks {
   // Called once the runtime exists, before the scene list is read and the first scene loads:
   // add engine systems here (physics, the input that scripted sessions feed).
   std::function<void(Runtime&)> setup;
+  // Asked after each frame: true ends the run there, as if its frames were done (the game asked
+  // to quit).
+  std::function<bool()> stop;
   // The summary line or the session's report; errors.
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;

@@ -1,0 +1,233 @@
+#include "engine/desktop/desktop_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/data_directory.h"
+#include "engine/app/scene_choice.h"
+#include "engine/audio/audio_system.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/content_root.h"
+#include "engine/desktop/engine_services.h"
+#include "engine/desktop/frame_pacer.h"
+#include "engine/desktop/screenshot_path.h"
+#include "engine/desktop/window_input.h"
+#include "engine/desktop/window_prefs.h"
+#include "engine/gfx/named_textures.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/window.h"
+#include "engine/input/input_system.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/screen_size.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace sky {
+namespace {
+
+constexpr float kCaptureFrame = 1.0f / 60.0f;
+constexpr int kCaptureWidth = 1280;
+constexpr int kCaptureHeight = 720;
+constexpr auto kMinimisedNap = std::chrono::milliseconds(50);
+
+void Complain(const std::string& line) {
+  std::fprintf(stderr, "skyfang: %s\n", line.c_str());
+}
+
+// Writes what has been drawn this frame (before the swap) as a PNG file.
+bool SaveScreenshot(const gfx::Renderer& renderer, const gfx::Window& window,
+                    const std::filesystem::path& path) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::string error;
+  if (!renderer.ReadPixels(window.width(), window.height()).WritePng(path.string(), error)) {
+    LogError("cannot save the screenshot " + path.string() + ": " + error);
+    return false;
+  }
+  Log("screenshot saved to " + path.string());
+  return true;
+}
+
+}  // namespace
+
+bool DesktopApp::Open() {
+  windowSettings_ = ReadWindowSettings(settings_);
+  if (capturing()) {
+    windowSettings_.width = kCaptureWidth;
+    windowSettings_.height = kCaptureHeight;
+    windowSettings_.fullscreen = false;
+    windowSettings_.vsync = false;
+    // A picture to save needs no one to see the window.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  std::string error;
+  window_ = gfx::Window::Open(windowSettings_, error);
+  if (!window_) {
+    Complain("cannot open a window (" + error +
+             "): no display? Use --headless to run without one.");
+    return false;
+  }
+  renderer_ = gfx::Renderer::Create(error);
+  if (!renderer_) {
+    Complain("cannot draw in the window: " + error);
+    return false;
+  }
+  Log(window_->glDescription() + ", video driver " + window_->videoDriver());
+  return true;
+}
+
+bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
+  ScreenSize::Set(window_->width(), window_->height());
+  InstallPlaySystems(runtime, {content_, data_}, settings_);
+  AudioSystem::Options audio;
+  audio.contentDir = content_;
+  audio.settings = &settings_;
+  runtime.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+  auto* render = runtime.AddSystem(std::make_unique<RenderSystem>(*renderer_));
+  for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
+    render->AddTexture(std::string(t.name), gfx::MakeNamedTexture(t.name));
+
+  if (auto e = loader.Install(runtime)) {
+    std::fprintf(stderr, "%s\n", e->c_str());
+    return false;
+  }
+  std::string error;
+  const std::optional<int> index =
+      options_.scene.empty() ? StartingScene(runtime.scenes())
+                             : ChooseScene(runtime.scenes(), Value(options_.scene), error);
+  if (!index) {
+    Complain(options_.scene.empty() ? "the scene list has no scenes" : error);
+    return false;
+  }
+  // Pictures to compare come out the same each time; play differs from game to game.
+  const uint64_t seed = options_.seed ? *options_.seed
+                        : capturing() ? 1
+                                      : (static_cast<uint64_t>(std::random_device{}()) << 32) |
+                                            std::random_device{}();
+  Random::Shared().Seed(seed);
+  if (auto e = runtime.LoadSceneNow(*index)) {
+    std::fprintf(stderr, "%s\n", e->c_str());
+    return false;
+  }
+  return true;
+}
+
+void DesktopApp::ToggleFullscreen() {
+  if (!window_->SetFullscreen(!window_->fullscreen())) return;
+  windowSettings_.fullscreen = window_->fullscreen();
+  WriteWindowSettings(settings_, windowSettings_);
+  settings_.Save();
+}
+
+bool DesktopApp::Pump(InputSystem& input) {
+  events_.clear();
+  window_->PollEvents(events_);
+  bool open = true;
+  for (const gfx::WindowEvent& e : events_) {
+    using gfx::WindowEventType;
+    if (e.type == WindowEventType::Close) open = false;
+    if (e.type == WindowEventType::KeyDown && !e.repeat && e.name == "F11") ToggleFullscreen();
+    if (e.type == WindowEventType::KeyDown && !e.repeat && e.name == "F12") screenshotAsked_ = true;
+    if (e.type == WindowEventType::Resized && !window_->fullscreen()) {
+      windowSettings_.width = static_cast<int>(e.x);
+      windowSettings_.height = static_cast<int>(e.y);
+    }
+    inputs_.clear();
+    translator_.Translate(e, inputs_);
+    for (InputEvent& i : inputs_) input.Push(std::move(i));
+  }
+  return open;
+}
+
+int DesktopApp::Play() {
+  int code = 0;
+  {
+    // The content loader serves the runtime to its end.
+    ContentLoader loader(content_);
+    Runtime runtime;
+    if (!Start(runtime, loader)) return 1;
+    InputSystem& input = *runtime.System<InputSystem>();
+    FramePacer pacer;
+    const int frames = options_.frames.value_or(capturing() ? 1 : 0);
+    for (int ran = 0; Pump(input);) {
+      if (window_->minimized()) {
+        pacer.Pause();
+        std::this_thread::sleep_for(kMinimisedNap);
+        continue;
+      }
+      const auto start = FramePacer::Clock::now();
+      const float seconds = pacer.BeginFrame(start);
+      ScreenSize::Set(window_->width(), window_->height());
+      runtime.RunFrame(capturing() ? kCaptureFrame : seconds);
+      ++ran;
+      if (runtime.lastLoadError()) {
+        std::fprintf(stderr, "%s\n", runtime.lastLoadError()->c_str());
+        code = 1;
+        break;
+      }
+      const bool last = frames > 0 && ran >= frames;
+      if (screenshotAsked_) {
+        screenshotAsked_ = false;
+        SaveScreenshot(*renderer_, *window_, ScreenshotPath(data_, std::time(nullptr)));
+      }
+      if (last && capturing() && !SaveScreenshot(*renderer_, *window_, options_.screenshot))
+        code = 1;
+      window_->SwapBuffers();
+      if (last || Device::quitRequested()) break;
+      std::this_thread::sleep_for(
+          pacer.Remaining(FramePacer::Clock::now(), Device::targetFrameRate()));
+    }
+  }
+  // A screenshot run plays at a size of its own; it leaves the player's window alone.
+  if (!capturing()) WriteWindowSettings(settings_, windowSettings_);
+  return code;
+}
+
+DesktopApp::DesktopApp(const AppOptions& options) : options_(options) {}
+
+DesktopApp::~DesktopApp() = default;
+
+int DesktopApp::Run() {
+  std::string error;
+  const auto content = LocateContentRoot(options_.contentDir, options_.executable, error);
+  if (!content) {
+    Complain(error);
+    return 1;
+  }
+  const auto data = DataDirectory(options_.dataDir, error);
+  if (!data) {
+    Complain(error);
+    return 1;
+  }
+  content_ = *content;
+  data_ = *data;
+  PrefsStore progress(data_ / "prefs.json");
+  progress.Load();
+  Prefs::Use(&progress);
+  settings_ = PrefsStore(data_ / InputBindings::kSettingsFile);
+  settings_.Load();
+
+  int code = 1;
+  if (Open()) {
+    code = Play();
+    // After the world has gone: its destroy rules may still have stored something.
+    if (!progress.Save() || !settings_.Save()) code = code == 0 ? 1 : code;
+  }
+  Prefs::Use(nullptr);
+  renderer_.reset();
+  window_.reset();
+  return code;
+}
+
+}  // namespace sky

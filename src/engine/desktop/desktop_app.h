@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/app_options.h"
+#include "engine/core/runtime.h"
+#include "engine/desktop/window_input.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/window.h"
+#include "engine/prefs/prefs_store.h"
+
+namespace sky {
+
+class ContentLoader;
+class InputSystem;
+
+// The game in a window, with graphics and sound. Opens a resizable window titled "Skyfang"
+// (size, full screen and vertical sync from settings.json in the data folder, one settings
+// store shared with the controls and the volume sliders), starts at the scene --scene names or
+// else at the main menu (build index 0, or the list's first scene), and runs frames of real
+// duration until the window closes or the game quits, saving progress and settings on the way
+// out. F11 toggles full screen, F12 saves a screenshot into the data folder. While the window is
+// minimised the game stands still. With --frames N it stops after N frames; with --screenshot
+// FILE it also saves the last one, at 1280 x 720, stepping a fixed 1/60 s per frame so the same
+// command draws the same picture (without a display it draws offscreen).
+//   return DesktopApp(options).Run();
+class DesktopApp {
+ public:
+  explicit DesktopApp(const AppOptions& options);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // The exit code: 0, or 1 after printing why the game could not start or go on.
+  int Run();
+
+ private:
+  bool capturing() const { return !options_.screenshot.empty(); }
+  // Opens the window and the renderer; false after saying why.
+  bool Open();
+  // Runs the game in the open window.
+  int Play();
+  // The systems, the content and the first scene; false after saying why.
+  bool Start(Runtime& runtime, ContentLoader& loader);
+  // Handles the window's own keys and events and hands the player's input on; false once the
+  // window has been closed.
+  bool Pump(InputSystem& input);
+  void ToggleFullscreen();
+
+  const AppOptions& options_;
+  std::filesystem::path content_;
+  std::filesystem::path data_;
+  PrefsStore settings_;
+  gfx::WindowSettings windowSettings_;
+  std::unique_ptr<gfx::Window> window_;
+  std::unique_ptr<gfx::Renderer> renderer_;
+  WindowInput translator_;
+  std::vector<gfx::WindowEvent> events_;
+  std::vector<InputEvent> inputs_;
+  bool screenshotAsked_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,72 @@
+#include "engine/desktop/engine_services.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/ads/ads_system.h"
+#include "engine/ads/register_ads_types.h"
+#include "engine/app/data_directory.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/audio/register_clip_names.h"
+#include "engine/content/content_root.h"
+#include "engine/device/url_opener.h"
+#include "engine/gfx/named_textures.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/ui_system.h"
+#include "platform/assets.h"
+#include "platform/device.h"
+#include "platform/log.h"
+
+namespace sky {
+
+void RegisterEngineTypes() {
+  RegisterPhysicsTypes();
+  RegisterUiTypes();
+  RegisterAudioTypes();
+  RegisterRenderTypes();
+  RegisterAdsTypes();
+}
+
+InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths,
+                                const PrefsStore& settings) {
+  auto* input =
+      runtime.AddSystem(std::make_unique<InputSystem>(InputBindings::FromSettings(settings)));
+  runtime.AddSystem(std::make_unique<PhysicsSystem>());
+  runtime.AddSystem(std::make_unique<UiSystem>());
+  const AdSettings shipped = AdSettings::Load(paths.content / "settings" / "ads.json", {});
+  runtime.AddSystem(
+      std::make_unique<AdsSystem>(AdSettings::Load(paths.data / "ads.json", shipped)));
+  return *input;
+}
+
+HeadlessHooks HeadlessGameHooks(const AppOptions& options) {
+  HeadlessHooks hooks;
+  // The settings outlive the run's systems, which read them as they stand.
+  auto settings = std::make_shared<PrefsStore>();
+  hooks.setup = [options, settings](Runtime& runtime) {
+    // The run has found both folders before it asks for its systems.
+    std::string error;
+    ServicePaths paths;
+    paths.content = LocateContentRoot(options.contentDir, options.executable, error).value();
+    paths.data = DataDirectory(options.dataDir, error).value();
+    *settings = PrefsStore(paths.data / InputBindings::kSettingsFile);
+    settings->Load();
+    InstallPlaySystems(runtime, paths, *settings);
+    RegisterClipNamesOnly(paths.content);
+    for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
+      Assets::RegisterTexture(std::string(t.name), t.width, t.height);
+    UrlOpener::SetSpawner([](const std::vector<std::string>& argv) {
+      Log("headless run: not opening " + argv.back());
+      return true;
+    });
+  };
+  hooks.stop = [] { return Device::quitRequested(); };
+  return hooks;
+}
+
+}  // namespace sky

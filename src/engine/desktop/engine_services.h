@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/app/app_options.h"
+#include "engine/app/headless_hooks.h"
+#include "engine/core/runtime.h"
+
+namespace sky {
+
+class InputSystem;
+class PrefsStore;
+
+// Where a run's services find their files: the content folder and the player's data folder.
+struct ServicePaths {
+  std::filesystem::path content;
+  std::filesystem::path data;
+};
+
+// Makes the engine modules' component types known by name to scene files: bodies and
+// colliders, the screen UI, sound sources, cameras and renderers, ad cards.
+void RegisterEngineTypes();
+
+// The systems every run plays with, in frame order: input (its controls from `settings`, the
+// player's settings.json), physics, the screen UI and the ad networks (the shipped ad settings
+// with the player's own laid over them). Returns the input system.
+InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths,
+                                const PrefsStore& settings);
+
+// A headless run of the game: the play systems, and the sounds and pictures of the desktop
+// known by name, length and size without a sound device or GL. Nothing opens a window or a
+// device, and web addresses are logged instead of opened. The run stops early when the game
+// asks to quit.
+HeadlessHooks HeadlessGameHooks(const AppOptions& options);
+
+}  // namespace sky
