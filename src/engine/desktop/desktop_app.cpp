@@ -12,7 +12,6 @@
 
 #include "engine/app/data_directory.h"
 #include "engine/app/scene_choice.h"
-#include "engine/audio/audio_system.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_root.h"
 #include "engine/desktop/engine_services.h"
@@ -20,12 +19,10 @@
 #include "engine/desktop/screenshot_path.h"
 #include "engine/desktop/window_input.h"
 #include "engine/desktop/window_prefs.h"
-#include "engine/gfx/named_textures.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/window.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/screen_size.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -90,13 +87,7 @@ bool DesktopApp::Open() {
 bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
   ScreenSize::Set(window_->width(), window_->height());
   InstallPlaySystems(runtime, {content_, data_}, settings_);
-  AudioSystem::Options audio;
-  audio.contentDir = content_;
-  audio.settings = &settings_;
-  runtime.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
-  auto* render = runtime.AddSystem(std::make_unique<RenderSystem>(*renderer_));
-  for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
-    render->AddTexture(std::string(t.name), gfx::MakeNamedTexture(t.name));
+  InstallDesktopSystems(runtime, {content_, data_}, settings_, *renderer_);
 
   if (auto e = loader.Install(runtime)) {
     std::fprintf(stderr, "%s\n", e->c_str());

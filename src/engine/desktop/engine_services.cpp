@@ -6,6 +6,7 @@
 #include "engine/ads/ads_system.h"
 #include "engine/ads/register_ads_types.h"
 #include "engine/app/data_directory.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/audio/register_clip_names.h"
 #include "engine/content/content_root.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/register_physics_types.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/register_render_types.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "platform/assets.h"
@@ -42,6 +44,18 @@ InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths,
   runtime.AddSystem(
       std::make_unique<AdsSystem>(AdSettings::Load(paths.data / "ads.json", shipped)));
   return *input;
+}
+
+RenderSystem& InstallDesktopSystems(Runtime& runtime, const ServicePaths& paths,
+                                    PrefsStore& settings, gfx::Renderer& renderer) {
+  AudioSystem::Options audio;
+  audio.contentDir = paths.content;
+  audio.settings = &settings;
+  runtime.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+  auto* render = runtime.AddSystem(std::make_unique<RenderSystem>(renderer));
+  for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
+    render->AddTexture(std::string(t.name), gfx::MakeNamedTexture(t.name));
+  return *render;
 }
 
 HeadlessHooks HeadlessGameHooks(const AppOptions& options) {

@@ -10,6 +10,11 @@ namespace sky {
 
 class InputSystem;
 class PrefsStore;
+class RenderSystem;
+
+namespace gfx {
+class Renderer;
+}
 
 // Where a run's services find their files: the content folder and the player's data folder.
 struct ServicePaths {
@@ -26,6 +31,12 @@ void RegisterEngineTypes();
 // with the player's own laid over them). Returns the input system.
 InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths,
                                 const PrefsStore& settings);
+
+// What a desktop run adds to the play systems, after them: sound (the volumes from `settings`,
+// which must outlive the runtime) and drawing through `renderer`, with the pictures content names
+// painted. Returns the render system.
+RenderSystem& InstallDesktopSystems(Runtime& runtime, const ServicePaths& paths,
+                                    PrefsStore& settings, gfx::Renderer& renderer);
 
 // A headless run of the game: the play systems, and the sounds and pictures of the desktop
 // known by name, length and size without a sound device or GL. Nothing opens a window or a

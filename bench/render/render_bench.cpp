@@ -1,0 +1,281 @@
+// Frame time of a scene through the whole game at 1280 x 720: input, physics, screen UI, ads,
+// sound and drawing, each frame waited for until the machine has drawn it. With --dump FILE it
+// also writes the triangles the frame draws, for bench/bare_gl to draw the same.
+//   skyfang_render_bench [--scene showcase] [--frames 300] [--dump FILE]
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/scene_choice.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/content_root.h"
+#include "engine/desktop/engine_services.h"
+#include "engine/gfx/glm_convert.h"
+#include "engine/gfx/projection.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/window.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/frame_builder.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/screen_size.h"
+#include "frame_dump.h"
+#include "platform/prefs.h"
+
+namespace sky::bench {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWarmUp = 30;  // shaders compile, fonts bake, caches fill
+
+// Keeps the meshes a frame builder makes, under ids of its own.
+class RecordingUploader final : public MeshUploader {
+ public:
+  gfx::MeshId Create(const gfx::MeshData& mesh) override {
+    meshes[++last_] = mesh;
+    return gfx::MeshId{last_};
+  }
+  void Update(gfx::MeshId id, const gfx::MeshData& mesh) override { meshes[id.value] = mesh; }
+  void Destroy(gfx::MeshId id) override { meshes.erase(id.value); }
+
+  std::map<uint32_t, gfx::MeshData> meshes;
+
+ private:
+  uint32_t last_ = 0;
+};
+
+std::array<float, 16> Floats(const glm::mat4& m) {
+  std::array<float, 16> out;
+  std::memcpy(out.data(), &m[0][0], sizeof(float) * 16);
+  return out;
+}
+
+// What the world shows through its first camera, as the renderer would draw it: the opaque
+// items and the sea the camera's view holds (bounding spheres against the view's planes),
+// nearest first.
+FrameDump Dump(World& world, double time) {
+  RecordingUploader uploader;
+  FrameBuilder builder(uploader);
+  gfx::FrameDesc frame;
+  builder.Build(world, time, 0, {}, frame);
+  FrameDump dump;
+  if (frame.cameras.empty()) return dump;
+  const gfx::Camera& camera = frame.cameras.front();
+  const glm::mat4 viewProjection =
+      gfx::ToGlm(gfx::ProjectionMatrix(camera, static_cast<float>(kWidth) / kHeight)) *
+      gfx::ToGlm(gfx::ViewMatrix(camera));
+  dump.viewProjection = Floats(viewProjection);
+  dump.eye = {camera.position.x, camera.position.y, camera.position.z};
+  const Vec3 toSun = -frame.environment.sunDirection;
+  dump.toSun = {toSun.x, toSun.y, toSun.z};
+  const Color sun = frame.environment.sunColor, ambient = frame.environment.ambientColor;
+  dump.sun = {sun.r, sun.g, sun.b};
+  dump.ambient = {ambient.r, ambient.g, ambient.b};
+  const Color sky = frame.environment.skyHorizon;
+  dump.clear = {sky.r, sky.g, sky.b};
+
+  // Clip-space planes, pointing inwards.
+  const glm::mat4 t = glm::transpose(viewProjection);
+  const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                               t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  struct Placed {
+    float distance;
+    DumpItem item;
+  };
+  std::vector<Placed> placed;
+  std::map<uint32_t, uint32_t> dumped;  // recorded id -> index in the dump
+  auto add = [&](gfx::MeshId id, const Mat4& model, Color tint) {
+    const auto found = uploader.meshes.find(id.value);
+    if (found == uploader.meshes.end() || found->second.indices.empty()) return;
+    const gfx::MeshData& mesh = found->second;
+    Vec3 lo = mesh.vertices.front().position, hi = lo;
+    for (const gfx::Vertex& v : mesh.vertices) {
+      lo = Min(lo, v.position);
+      hi = Max(hi, v.position);
+    }
+    const glm::mat4 m = gfx::ToGlm(model);
+    const float scale = std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const glm::vec3 centre = glm::vec3(m * glm::vec4(gfx::ToGlm((lo + hi) * 0.5f), 1));
+    const float radius = Length(hi - lo) * 0.5f * scale;
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return;
+    auto [slot, fresh] = dumped.try_emplace(id.value, static_cast<uint32_t>(dump.meshes.size()));
+    if (fresh) {
+      DumpMesh& out = dump.meshes.emplace_back();
+      for (const gfx::Vertex& v : mesh.vertices)
+        out.vertices.push_back({{v.position.x, v.position.y, v.position.z},
+                                {v.normal.x, v.normal.y, v.normal.z},
+                                {v.color.r, v.color.g, v.color.b, v.color.a}});
+      out.indices = mesh.indices;
+    }
+    DumpItem item;
+    item.mesh = slot->second;
+    item.model = Floats(m);
+    item.tint = {tint.r, tint.g, tint.b, tint.a};
+    placed.push_back({glm::distance(centre, gfx::ToGlm(camera.position)), item});
+  };
+  for (const gfx::DrawItem& d : frame.opaque) add(d.mesh, d.model, d.tint);
+  for (const gfx::WaterItem& w : frame.water) add(w.mesh, w.model, w.color);
+  std::sort(placed.begin(), placed.end(),
+            [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+  for (const Placed& p : placed) dump.items.push_back(p.item);
+  return dump;
+}
+
+double MedianMs(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2] * 1000;
+}
+
+// Draws `frame` again and again with parts of it left out, to show what each part costs.
+void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDesc& frame,
+               int frames) {
+  struct Variant {
+    const char* what;
+    void (*change)(gfx::FrameDesc&);
+  };
+  const Variant variants[] = {
+      {"the frame as the game drew it", [](gfx::FrameDesc&) {}},
+      {"without particles", [](gfx::FrameDesc& f) { f.particles.clear(); }},
+      {"without the screen UI", [](gfx::FrameDesc& f) { f.screen.clear(); }},
+      {"without the sea", [](gfx::FrameDesc& f) { f.water.clear(); }},
+      {"without world bars", [](gfx::FrameDesc& f) { f.bars.clear(); }},
+      {"a flat clear colour for the sky",
+       [](gfx::FrameDesc& f) {
+         for (gfx::Camera& c : f.cameras) c.clear = gfx::ClearMode::Color;
+       }},
+      {"the opaque models, terrain and sea alone",
+       [](gfx::FrameDesc& f) {
+         f.particles.clear();
+         f.screen.clear();
+         f.bars.clear();
+         for (gfx::Camera& c : f.cameras) c.clear = gfx::ClearMode::Color;
+       }},
+  };
+  std::vector<gfx::WindowEvent> events;
+  for (const Variant& v : variants) {
+    gfx::FrameDesc changed = frame;
+    v.change(changed);
+    std::vector<double> seconds;
+    for (int n = 0; n < kWarmUp / 3 + frames; ++n) {
+      const auto start = std::chrono::steady_clock::now();
+      events.clear();
+      window.PollEvents(events);
+      renderer.DrawFrame(changed, kWidth, kHeight);
+      window.SwapBuffers();
+      renderer.Finish();
+      if (n >= kWarmUp / 3)
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("breakdown: drawing %s: %.2f ms, %zu triangles in %d draw calls\n", v.what,
+                MedianMs(seconds), renderer.stats().triangles, renderer.stats().drawCalls);
+  }
+}
+
+int Main(int argc, char** argv) {
+  CLI::App app("Frame time of a scene through the whole game");
+  std::string scene = "showcase", dumpFile;
+  int frames = 300;
+  app.add_option("--scene", scene, "the scene: a name or a build index");
+  app.add_option("--frames", frames, "frames to time after the warm-up")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--dump", dumpFile, "write the triangles of the frame for bare_gl_bench");
+  bool breakdown = false;
+  app.add_flag("--breakdown", breakdown, "time the last frame again with parts left out");
+  CLI11_PARSE(app, argc, argv);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+  std::string error;
+  const auto content = LocateContentRoot("", "", error);
+  if (!content) {
+    std::fprintf(stderr, "render bench: %s\n", error.c_str());
+    return 1;
+  }
+  gfx::WindowSettings settings;
+  settings.width = kWidth;
+  settings.height = kHeight;
+  settings.vsync = false;
+  auto window = gfx::Window::Open(settings, error);
+  auto renderer = window ? gfx::Renderer::Create(error) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "render bench: %s\n", error.c_str());
+    return 1;
+  }
+  RegisterEngineTypes();
+  // Progress and settings in memory: the benchmark leaves the player's files alone.
+  PrefsStore progress, playerSettings;
+  Prefs::Use(&progress);
+  ScreenSize::Set(kWidth, kHeight);
+
+  std::vector<double> seconds;
+  gfx::RenderStats stats;
+  FrameDump dump;
+  {
+    ContentLoader loader(*content);
+    Runtime runtime;
+    const ServicePaths paths{*content, "/nonexistent"};
+    InstallPlaySystems(runtime, paths, playerSettings);
+    RenderSystem& render = InstallDesktopSystems(runtime, paths, playerSettings, *renderer);
+    std::optional<int> index;
+    if (auto e = loader.Install(runtime)) {
+      error = *e;
+    } else if (!(index = ChooseScene(runtime.scenes(), Value(scene), error))) {
+    } else if (auto load = runtime.LoadSceneNow(*index)) {
+      error = *load;
+    }
+    if (!error.empty()) {
+      std::fprintf(stderr, "render bench: %s\n", error.c_str());
+      return 1;
+    }
+    Random::Shared().Seed(1);
+    std::vector<gfx::WindowEvent> events;
+    for (int n = 0; n < kWarmUp + frames; ++n) {
+      const auto start = std::chrono::steady_clock::now();
+      events.clear();
+      window->PollEvents(events);
+      runtime.RunFrame(1.0f / 60.0f);
+      window->SwapBuffers();
+      renderer->Finish();
+      if (n >= kWarmUp)
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    stats = render.stats();
+    if (!dumpFile.empty()) dump = Dump(runtime.world(), runtime.clock().time());
+    if (breakdown) Breakdown(*renderer, *window, render.frame(), frames);
+  }
+  Prefs::Use(nullptr);
+
+  const double median = MedianMs(seconds);
+  std::printf(
+      "game: %s at %dx%d: %.2f ms per frame (%.1f fps), median of %d frames, best %.2f ms; "
+      "%zu triangles in %d draw calls\n",
+      scene.c_str(), kWidth, kHeight, median, 1000 / median, frames,
+      *std::min_element(seconds.begin(), seconds.end()) * 1000, stats.triangles, stats.drawCalls);
+  if (!dumpFile.empty()) {
+    if (!dump.Write(dumpFile)) {
+      std::fprintf(stderr, "render bench: cannot write %s\n", dumpFile.c_str());
+      return 1;
+    }
+    std::printf("dumped %zu triangles of %zu items (%zu meshes) to %s\n", dump.Triangles(),
+                dump.items.size(), dump.meshes.size(), dumpFile.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace sky::bench
+
+int main(int argc, char** argv) {
+  return sky::bench::Main(argc, argv);
+}
