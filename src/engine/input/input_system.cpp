@@ -238,6 +238,22 @@ bool InputSystem::SourceDown(const InputSource& s) const {
   return false;
 }
 
+std::vector<InputSource> InputSystem::SourcesDown() const {
+  std::vector<InputSource> out;
+  for (const std::string& key : keys_.down) out.push_back({InputSource::Kind::Key, key, 0});
+  std::set<std::string, std::less<>> pad;
+  for (const auto& [device, p] : pads_) {
+    pad.insert(p.buttons.down.begin(), p.buttons.down.end());
+    for (const auto& [axis, value] : p.axes) {
+      auto before = p.previousAxes.find(axis);
+      const float was = before == p.previousAxes.end() ? 0.0f : before->second;
+      if (value > kPadPressThreshold && was <= kPadPressThreshold) pad.insert(axis);
+    }
+  }
+  for (const std::string& control : pad) out.push_back({InputSource::Kind::Pad, control, 0});
+  return out;
+}
+
 bool InputSystem::ActionHeld(InputAction action) const {
   for (const InputSource& s : bindings_.sources(action))
     if (SourceHeld(s)) return true;

@@ -59,6 +59,10 @@ class InputSystem : public EngineSystem, public ScriptInputSink {
   bool FireHeld(int button) const;
   bool ActionHeld(InputAction action) const;
   bool ActionDown(InputAction action) const;
+  // The keys and gamepad controls (buttons, and axes pushed past the press threshold) that went
+  // down this frame: keys first, then pad controls, each by name once. Mouse buttons are left
+  // out. Rebinding a control takes the next of these.
+  std::vector<InputSource> SourcesDown() const;
   int gamepadCount() const { return static_cast<int>(pads_.size()); }
 
   const InputBindings& bindings() const { return bindings_; }

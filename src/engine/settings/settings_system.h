@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_bindings.h"
+
+namespace sky {
+
+class DisplayControl;
+class PrefsStore;
+
+// The player's settings while the game runs: the volume sliders, the display and the controls,
+// each change applied at once (to the audio system, the window, the input system, when the run
+// has them) and saved in the settings store. What game code reads through Settings:: comes from
+// here.
+//   auto* settings = runtime.AddSystem(std::make_unique<SettingsSystem>(settingsStore));
+//   settings->SetDisplay(&windowDisplay);  // the desktop only
+class SettingsSystem : public EngineSystem {
+ public:
+  // `store` is the player's settings (settings.json in the data folder), loaded, shared with the
+  // window, the controls and the sound; not owned, it must outlive the system.
+  explicit SettingsSystem(PrefsStore& store);
+
+  // The settings system of the current runtime, or null.
+  static SettingsSystem* Find();
+
+  PrefsStore& store() { return store_; }
+
+  // Not owned; null (as in headless runs): no display.
+  void SetDisplay(DisplayControl* display) { display_ = display; }
+  DisplayControl* display() const { return display_; }
+
+  // 0..100: the audio system's sliders, or the stored values in a run without sound.
+  int volume(AudioSystem::Slider slider) const;
+  void SetVolume(AudioSystem::Slider slider, int percent);
+
+  // The controls in effect: the input system's, or those of the store in a run without input.
+  InputBindings bindings() const;
+  void ResetBindings();
+
+  // The next key or gamepad control that goes down in a later frame rebinds `action` (see
+  // Settings::BeginRebind); Escape cancels.
+  void BeginRebind(InputAction action);
+  void CancelRebind() { rebinding_.reset(); }
+  std::optional<InputAction> rebinding() const { return rebinding_; }
+
+  // Before the frame rules, when this frame's input is in: completes a rebind.
+  void BeforeUpdate() override;
+
+ private:
+  // Puts `pressed` in place of the action's controls of its kind.
+  void Rebind(InputAction action, const InputSource& pressed);
+  // Hands the controls to the input system and saves them.
+  void Apply(const InputBindings& bindings);
+
+  PrefsStore& store_;
+  DisplayControl* display_ = nullptr;
+  std::optional<InputAction> rebinding_;
+  int rebindFrame_ = 0;  // the frame the rebind began in; its own presses do not count
+};
+
+}  // namespace sky

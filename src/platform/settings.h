@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+// A window size in pixels.
+struct Resolution {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Resolution&) const = default;
+};
+
+// Something the player does with a control, as the settings page lists it.
+struct ControlAction {
+  std::string id;       // "gun", "tilt_left": what BeginRebind takes
+  std::string label;    // "Gun", "Tilt left"
+  std::string binding;  // "j, mouse left, pad righttrigger"; empty when nothing is bound
+};
+
+// The player's settings, kept in the settings file (settings.json in the data folder) apart
+// from the progress: volumes, the display and the controls. Every change is applied at once and
+// saved. Without the engine's settings service (a bare test world) reads give the defaults and
+// changes do nothing.
+namespace Settings {
+
+// Volumes in percent, 0..100; changes are clamped into that range.
+int masterVolume();
+void SetMasterVolume(int percent);
+int effectsVolume();
+void SetEffectsVolume(int percent);
+int musicVolume();
+void SetMusicVolume(int percent);
+
+// The game's window. A run without one (headless) has no display: displayAvailable() is false,
+// fullscreen() false, the lists empty, and changes do nothing.
+bool displayAvailable();
+bool fullscreen();
+void SetFullscreen(bool on);
+// The sizes the window may take, smallest first.
+std::vector<Resolution> resolutions();
+// The window's size when it is not full screen.
+Resolution resolution();
+void SetResolution(Resolution size);
+
+// Every action the controls drive, in the order the settings page shows them.
+std::vector<ControlAction> actions();
+// The next key or gamepad button pressed (from the next frame on) becomes the action's key or
+// gamepad binding, in place of the ones of the same kind it had; the mouse buttons it has stay.
+// A control taken this way leaves any other action it was bound to. Escape cancels and stays
+// bound where it was. False, and nothing waits, when the id names no action.
+bool BeginRebind(std::string_view action);
+bool rebinding();
+// The id of the action waiting for a control, or empty.
+std::string rebindingAction();
+void CancelRebind();
+// Every action back to its default controls.
+void ResetBindings();
+
+}  // namespace Settings
+
+}  // namespace sky
