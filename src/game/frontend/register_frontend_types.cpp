@@ -7,6 +7,7 @@
 #include "game/frontend/load_scene.h"
 #include "game/frontend/loading_adsssss.h"
 #include "game/frontend/main_menu_manager.h"
+#include "game/frontend/settings_page.h"
 #include "game/frontend/soundsystem.h"
 
 namespace sky {
@@ -20,6 +21,7 @@ void RegisterFrontendTypes() {
   TypeOf<LoadScene>();
   TypeOf<LoadMainMenu>();
   TypeOf<soundsystem>();
+  TypeOf<SettingsPage>();
 }
 
 }  // namespace sky

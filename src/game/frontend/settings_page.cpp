@@ -1,0 +1,251 @@
+#include "game/frontend/settings_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+namespace sky {
+namespace {
+
+// A volume row: its buttons' ids start with the name; its value and bar are fields of the page.
+struct VolumeRow {
+  const char* name;
+  int (*get)();
+  void (*set)(int);
+  Ref<Text> SettingsPage::*value;
+  Ref<Image> SettingsPage::*bar;
+};
+constexpr VolumeRow kVolumes[] = {
+    {"Master", Settings::masterVolume, Settings::SetMasterVolume, &SettingsPage::MasterValue,
+     &SettingsPage::MasterBar},
+    {"Effects", Settings::effectsVolume, Settings::SetEffectsVolume, &SettingsPage::EffectsValue,
+     &SettingsPage::EffectsBar},
+    {"Music", Settings::musicVolume, Settings::SetMusicVolume, &SettingsPage::MusicValue,
+     &SettingsPage::MusicBar},
+};
+
+// Gamepad controls as the pads print them.
+constexpr std::pair<std::string_view, std::string_view> kPadNames[] = {
+    {"righttrigger", "RT"},
+    {"lefttrigger", "LT"},
+    {"rightshoulder", "RB"},
+    {"leftshoulder", "LB"},
+};
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void Show(const Ref<Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+void SetInteractable(const Ref<Button>& button, bool on) {
+  if (button) button->interactable = on;
+}
+
+// "left shift" as "Left Shift".
+std::string Capitalised(std::string_view words) {
+  std::string out(words);
+  bool start = true;
+  for (char& c : out) {
+    if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    start = c == ' ';
+  }
+  return out;
+}
+
+std::string ShowControl(std::string_view item) {
+  if (item.starts_with("mouse ")) return "Mouse " + std::string(item.substr(6));
+  if (item.starts_with("pad ")) {
+    const std::string_view control = item.substr(4);
+    for (const auto& [name, shown] : kPadNames)
+      if (control == name) return "Pad " + std::string(shown);
+    return "Pad " + Capitalised(control);
+  }
+  return Capitalised(item);
+}
+
+// "j, mouse left, pad righttrigger" as "J / Mouse left / Pad RT".
+std::string ShowBinding(std::string_view binding) {
+  if (binding.empty()) return "None";
+  std::string out;
+  while (!binding.empty()) {
+    const size_t comma = binding.find(", ");
+    if (!out.empty()) out += " / ";
+    out += ShowControl(binding.substr(0, comma));
+    binding = comma == std::string_view::npos ? std::string_view() : binding.substr(comma + 2);
+  }
+  return out;
+}
+
+std::string ShowSize(Resolution r) {
+  return std::to_string(r.width) + " x " + std::to_string(r.height);
+}
+
+// The size `step` places away in the list (smallest first); from a size not in the list, the
+// nearest bigger or smaller one.
+std::optional<Resolution> NextSize(int step) {
+  const std::vector<Resolution> sizes = Settings::resolutions();
+  const Resolution current = Settings::resolution();
+  const auto area = [](Resolution r) { return int64_t{r.width} * r.height; };
+  const auto exact = std::find(sizes.begin(), sizes.end(), current);
+  if (exact != sizes.end()) {
+    const auto i = (exact - sizes.begin()) + step;
+    if (i < 0 || i >= static_cast<std::ptrdiff_t>(sizes.size())) return std::nullopt;
+    return sizes[static_cast<size_t>(i)];
+  }
+  if (step > 0) {
+    for (Resolution r : sizes)
+      if (area(r) > area(current)) return r;
+  } else {
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
+      if (area(*it) < area(current)) return *it;
+  }
+  return std::nullopt;
+}
+
+// Volumes move to the next multiple of the step, so a value edited by hand comes back in line.
+int Stepped(int percent, int direction) {
+  const int step = SettingsPage::kVolumeStep;
+  return direction > 0 ? (percent / step + 1) * step : ((percent + step - 1) / step - 1) * step;
+}
+
+}  // namespace
+
+void SettingsPage::Start() {
+  for (const ControlAction& a : Settings::actions())
+    if (!Controls || !Controls->transform().Find(a.id))
+      LogWarning("SettingsPage: no row for the control \"" + a.id + "\"");
+  Refresh();
+}
+
+void SettingsPage::Update() {
+  if (!Page || !Page->activeInHierarchy()) return;
+  // The key that ended a rebind (Escape among them) does nothing else on this page.
+  bool rebindEnded = false;
+  if (!waiting_.empty() && Settings::rebindingAction() != waiting_) {
+    waiting_.clear();
+    rebindEnded = true;
+  }
+  if (!rebindEnded && waiting_.empty() && Input::backPressed()) {
+    Close();
+    return;
+  }
+  Refresh();
+}
+
+void SettingsPage::OnDisable() {
+  if (!waiting_.empty() && Settings::rebindingAction() == waiting_) Settings::CancelRebind();
+  waiting_.clear();
+}
+
+void SettingsPage::SettingsFunc(std::string id) {
+  for (const VolumeRow& v : kVolumes) {
+    if (id == std::string(v.name) + "Down" || id == std::string(v.name) + "Up") {
+      v.set(Stepped(v.get(), id.ends_with("Up") ? 1 : -1));
+      Refresh();
+      return;
+    }
+  }
+  if (id == "Open") {
+    SetActive(Page, true);
+  } else if (id == "Close") {
+    Close();
+    return;
+  } else if (id == "Fullscreen") {
+    Settings::SetFullscreen(!Settings::fullscreen());
+  } else if (id == "ResolutionLeft") {
+    StepResolution(-1);
+  } else if (id == "ResolutionRight") {
+    StepResolution(+1);
+  } else if (id == "ResetControls") {
+    waiting_.clear();
+    Settings::ResetBindings();
+  } else {
+    LogError("SettingsPage: there is no button \"" + id + "\"");
+    return;
+  }
+  Refresh();
+}
+
+void SettingsPage::ChangeControl(std::string action) {
+  if (!Settings::BeginRebind(action)) {
+    LogError("SettingsPage: there is no control \"" + action + "\"");
+    return;
+  }
+  waiting_ = action;
+  Refresh();
+}
+
+void SettingsPage::StepResolution(int step) {
+  if (const std::optional<Resolution> next = NextSize(step)) Settings::SetResolution(*next);
+}
+
+void SettingsPage::Close() {
+  if (!waiting_.empty()) Settings::CancelRebind();
+  waiting_.clear();
+  SetActive(Page, false);
+}
+
+void SettingsPage::Refresh() {
+  for (const VolumeRow& v : kVolumes) {
+    const int percent = v.get();
+    Show(this->*v.value, std::to_string(percent) + "%");
+    if (const Ref<Image>& bar = this->*v.bar) bar->SetFillAmount(static_cast<float>(percent) / 100);
+  }
+
+  const bool display = Settings::displayAvailable();
+  Show(FullscreenValue, !display ? unavailableText : Settings::fullscreen() ? "ON" : "OFF");
+  Show(ResolutionValue, display ? ShowSize(Settings::resolution()) : unavailableText);
+  SetInteractable(FullscreenToggle, display);
+  SetInteractable(ResolutionLeft, display && NextSize(-1));
+  SetInteractable(ResolutionRight, display && NextSize(+1));
+
+  std::string waitingFor;
+  for (const ControlAction& a : Settings::actions()) {
+    const bool waiting = a.id == waiting_;
+    if (waiting) waitingFor = a.label;
+    SceneObject* row = Controls ? Controls->transform().Find(a.id) : nullptr;
+    if (!row) continue;
+    if (SceneObject* label = row->transform().Find("Label"))
+      if (Text* t = label->GetComponent<Text>()) t->text = a.label;
+    if (SceneObject* binding = row->transform().Find("Binding"))
+      if (Text* t = binding->GetComponent<Text>())
+        t->text = waiting ? waitingText : ShowBinding(a.binding);
+  }
+  Show(Hint, waitingFor.empty()
+                 ? hintText
+                 : "Press a key or gamepad button for " + waitingFor + " (Esc cancels).");
+}
+
+void SettingsPage::Describe(TypeInfo<SettingsPage>& t) {
+  t.Field("Page", &SettingsPage::Page)
+      .Field("MasterValue", &SettingsPage::MasterValue)
+      .Field("EffectsValue", &SettingsPage::EffectsValue)
+      .Field("MusicValue", &SettingsPage::MusicValue)
+      .Field("MasterBar", &SettingsPage::MasterBar)
+      .Field("EffectsBar", &SettingsPage::EffectsBar)
+      .Field("MusicBar", &SettingsPage::MusicBar)
+      .Field("FullscreenValue", &SettingsPage::FullscreenValue)
+      .Field("ResolutionValue", &SettingsPage::ResolutionValue)
+      .Field("FullscreenToggle", &SettingsPage::FullscreenToggle)
+      .Field("ResolutionLeft", &SettingsPage::ResolutionLeft)
+      .Field("ResolutionRight", &SettingsPage::ResolutionRight)
+      .Field("Controls", &SettingsPage::Controls)
+      .Field("Hint", &SettingsPage::Hint)
+      .Field("waitingText", &SettingsPage::waitingText)
+      .Field("unavailableText", &SettingsPage::unavailableText)
+      .Field("hintText", &SettingsPage::hintText)
+      .Method("SettingsFunc", &SettingsPage::SettingsFunc)
+      .Method("ChangeControl", &SettingsPage::ChangeControl);
+}
+
+}  // namespace sky

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace sky {
+
+// The settings page of the main menu: the volumes (master, effects, music) in steps of ten with
+// their value and bar, full screen and the window size, and one row per control action showing
+// its binding with a "Change" button that waits for the next key or gamepad button. Every
+// change is applied and saved at once; the labels follow the settings every frame, so a change
+// made elsewhere (F11) shows too. Without a window the display rows read as unavailable and
+// their buttons do nothing. The back key closes the page, unless it just cancelled a rebind.
+class SettingsPage : public Behaviour {
+  SKY_COMPONENT(SettingsPage)
+ public:
+  static constexpr int kVolumeStep = 10;
+
+  Ref<SceneObject> Page;  // shown while the page is open
+  Ref<Text> MasterValue;  // "80%"
+  Ref<Text> EffectsValue;
+  Ref<Text> MusicValue;
+  Ref<Image> MasterBar;  // filled to the volume
+  Ref<Image> EffectsBar;
+  Ref<Image> MusicBar;
+  Ref<Text> FullscreenValue;  // "ON", "OFF", or the unavailable text
+  Ref<Text> ResolutionValue;  // "1280 x 720", or the unavailable text
+  Ref<Button> FullscreenToggle;
+  Ref<Button> ResolutionLeft;  // a smaller window; not pressable at the smallest
+  Ref<Button> ResolutionRight;
+  // One child per action, named by its id ("gun"), holding a "Label" and a "Binding" text and a
+  // "Change" button.
+  Ref<SceneObject> Controls;
+  Ref<Text> Hint;  // what the page expects of the player
+  std::string waitingText = "Press a key...";
+  std::string unavailableText = "Not available";
+  std::string hintText = "Changes are saved at once.";
+
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  // The page's buttons: "Open", "Close", "MasterDown", "MasterUp", "EffectsDown", "EffectsUp",
+  // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "ResetControls".
+  void SettingsFunc(std::string id);
+  // A row's "Change" button: waits for a control for the action of that id.
+  void ChangeControl(std::string action);
+
+  // Puts the settings into the labels.
+  void Refresh();
+
+ private:
+  void StepResolution(int step);
+  void Close();
+
+  std::string waiting_;  // the action this page waits for a control for
+};
+
+}  // namespace sky
