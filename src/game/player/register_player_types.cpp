@@ -1,5 +1,6 @@
 #include "game/player/register_player_types.h"
 
+#include "game/player/autopilot.h"
 #include "game/player/camera_smooth_follow.h"
 #include "game/player/camra_rotate.h"
 #include "game/player/damage.h"
@@ -50,6 +51,7 @@ void RegisterPlayerTypes() {
   TypeOf<FlashLight>();
   TypeOf<HittedGUI>();
   TypeOf<ManageHealth>();
+  TypeOf<Autopilot>();
 }
 
 }  // namespace sky

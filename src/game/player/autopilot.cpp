@@ -1,0 +1,242 @@
+#include "game/player/autopilot.h"
+
+#include <cmath>
+
+#include "game/player/manage_health.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+// The autopilot stands in for the player's hands, so it holds the input service's override like
+// a scripted session does; the flight rules read it as they read a phone and a thumb.
+#include "engine/input/input_system.h"
+
+namespace sky {
+namespace {
+
+constexpr float kRestTilt = -0.5f;  // the phone held for level flight
+constexpr float kTurnDeadZone = 0.1f;
+constexpr float kMaxSideTilt = 0.6f;
+constexpr float kMaxPitch = 40;     // degrees of nose up or down it asks for
+constexpr float kCruisePitch = 15;  // at most, to get back to the cruise height
+// Degrees above or below at which the guns cannot be brought to bear from where it is.
+constexpr float kSteepest = 35;
+constexpr float kAimRayLength = 2000;  // as far as the launchers look along the crosshair
+constexpr float kAimFallback = 1000;
+constexpr float kHardTurn = 45;  // degrees off the crosshair at which it eases off the stick
+constexpr float kRocketRange = 260;
+constexpr float kRocketTolerance = 2;
+constexpr float kSwitchMargin = 1.25f;  // a new target must be this much nearer to take over
+
+float Degrees(float radians) {
+  return radians * Mathf::Rad2Deg;
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+  if (!pilot) pilot = GetComponent<PlayerControl>();
+}
+
+void Autopilot::Disengage() {
+  engaged = false;
+  Release();
+}
+
+void Autopilot::OnDisable() {
+  Release();
+}
+
+void Autopilot::FixedUpdate() {
+  if (!engaged || !pilot || !PlayerControl::LetsGo) {
+    Release();
+    return;
+  }
+  Choose();
+  Apply(Fly());
+}
+
+bool Autopilot::Alive(const SceneObject* enemy) {
+  if (!enemy || !enemy->activeInHierarchy()) return false;
+  if (!enemy->CompareTag("Enemy") && !enemy->CompareTag("AirEnemy")) return false;
+  // A sinking ship still counts as an enemy for a moment, but there is nothing left to shoot.
+  const ManageHealth* hull = enemy->GetComponent<ManageHealth>();
+  return !(hull && hull->deadFlag);
+}
+
+SceneObject* Autopilot::NearestEnemy() const {
+  const Vec3 from = transform().position();
+  SceneObject* best = nullptr;
+  float bestDistance = Mathf::Infinity;
+  for (const char* tag : {"Enemy", "AirEnemy"})
+    for (SceneObject* enemy : FindObjectsWithTag(tag)) {
+      const float d = Distance(from, enemy->transform().position());
+      if (d < bestDistance && Alive(enemy)) {
+        best = enemy;
+        bestDistance = d;
+      }
+    }
+  return best;
+}
+
+void Autopilot::Choose() {
+  SceneObject* current = target.get();
+  const bool alive = Alive(current);
+  const double now = Time::time();
+  if (alive && now < nextChoice_) return;
+  nextChoice_ = now + retargetTime;
+  SceneObject* nearest = NearestEnemy();
+  if (alive && nearest) {
+    const Vec3 from = transform().position();
+    if (Distance(from, current->transform().position()) <
+        Distance(from, nearest->transform().position()) * kSwitchMargin)
+      return;
+  }
+  if (nearest != current) {
+    target = nearest;
+    tracking_ = false;
+  }
+}
+
+Vec3 Autopilot::Lead(Vec3 muzzle) {
+  const Vec3 at = target->transform().position();
+  const float dt = Time::deltaTime();
+  if (!tracking_) {
+    targetVelocity_ = Vec3::zero();
+    tracking_ = true;
+  } else if (dt > 0) {
+    targetVelocity_ = Lerp(targetVelocity_, (at - lastTargetPosition_) / dt, 0.2f);
+  }
+  lastTargetPosition_ = at;
+  // Two rounds of the usual fixed point: time of flight to where it will be.
+  Vec3 meet = at + targetVelocity_ * (Distance(muzzle, at) / shotSpeed);
+  meet = at + targetVelocity_ * (Distance(muzzle, meet) / shotSpeed);
+  return meet;
+}
+
+Autopilot::Line Autopilot::ShotLine() const {
+  // Where the gun's rounds go: from its first muzzle toward the point under the crosshair (or
+  // far along the crosshair line when it meets nothing), as the launcher aims them.
+  const Transform& me = transform();
+  Vec3 muzzle = me.position();
+  if (const WeaponLauncher* gun = pilot->b_WeaponLauncher.get())
+    if (!gun->ShellOuter.empty() && gun->ShellOuter.front())
+      muzzle = gun->ShellOuter.front()->transform().position();
+  Vec3 aimPoint = me.position() + me.forward() * kAimFallback;
+  if (const Camera* camera = Camera::main()) {
+    const Ray ray =
+        camera->ScreenPointToRay(Vec3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0));
+    RaycastHit hit;
+    aimPoint = Physics::Raycast(ray.origin, ray.direction, &hit, kAimRayLength)
+                   ? hit.point
+                   : ray.GetPoint(kAimFallback);
+  }
+  return {muzzle, Normalized(aimPoint - muzzle)};
+}
+
+Autopilot::Controls Autopilot::Fly() {
+  Controls c;
+  const Transform& me = transform();
+  const Vec3 position = me.position();
+  const float pitch = Mathf::DeltaAngle(0, me.eulerAngles().x);  // nose down is positive
+  float pitchGoal = Mathf::Clamp((position.y - cruiseHeight) * 0.5f, -kCruisePitch, kCruisePitch);
+  float yawStep = 0;
+  float stick = 1;
+
+  if (SceneObject* prey = target.get()) {
+    const Line shot = ShotLine();
+    const Vec3 meet = Lead(shot.from);
+    const Vec3 toMeet = meet - shot.from;
+    // The errors are measured from the line the rounds would take now.
+    const Vec3 local = Inverse(Quat::LookRotation(shot.direction)) * toMeet;
+    const float yawError = Degrees(std::atan2(local.x, local.z));
+    const float pitchError =
+        Degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)));
+    const float maxStep = (kMaxSideTilt - kTurnDeadZone) * pilot->turnSpeed;
+    yawStep = Mathf::Clamp(yawError * turnGain, -maxStep, maxStep);
+
+    const bool aircraft = prey->CompareTag("AirEnemy");
+    Vec3 apart = prey->transform().position() - position;
+    const float rise = apart.y;
+    apart.y = 0;
+    const float level = Length(apart);
+    const float elevation = Degrees(std::atan2(rise, level));
+    const float keep = aircraft ? standOff : groundStandOff;
+    if (Mathf::Abs(elevation) > kSteepest) {
+      // Too steep to bring the guns to bear: level out and slide out from under or above it.
+      pitchGoal = 0;
+      stick = 0;
+      c.stick.x = 1;
+    } else {
+      pitchGoal = Mathf::Clamp(pitch - pitchError, -kMaxPitch, kMaxPitch);
+      stick = Mathf::Clamp((level - keep) / 60, 0.0f, 1.0f);
+      // Let the nose come round before pushing on.
+      if (Mathf::Abs(yawError) > kHardTurn) stick = Mathf::Min(stick, 0.3f);
+    }
+
+    if (guns) {
+      const float along = Dot(toMeet, shot.direction);
+      const float miss = Length(toMeet - shot.direction * along);
+      const float range = Length(toMeet);
+      c.gun = along > 0 && range < fireRange && miss < aimTolerance + range * 0.01f;
+      c.rockets = !aircraft && along > 0 && range < kRocketRange && miss < kRocketTolerance;
+      const WeaponLauncher* rail = pilot->gm_WeaponLauncher.get();
+      c.missiles = rail && rail->target;
+    }
+  }
+
+  const float turnSpeed = pilot->turnSpeed > 0 ? pilot->turnSpeed : 1;
+  if (Mathf::Abs(yawStep) > 0.01f)
+    c.tilt.x =
+        Mathf::Clamp(Mathf::Sign(yawStep) * (kTurnDeadZone + Mathf::Abs(yawStep) / turnSpeed),
+                     -kMaxSideTilt, kMaxSideTilt);
+  const float maxTilt = pilot->maxTilt > 0 ? pilot->maxTilt : 90;
+  c.tilt.y = Mathf::Clamp(pitchGoal / maxTilt + kRestTilt, -1.0f, 0.0f);
+  c.stick.y = stick;
+  return c;
+}
+
+void Autopilot::Apply(const Controls& c) {
+  InputSystem* input = InputSystem::Find();
+  if (!input) return;
+  InputOverride o;
+  o.tilt = c.tilt;
+  o.joystick = c.stick;
+  o.fire = {c.rockets, c.gun, c.missiles};
+  input->SetOverride(o);
+  // The fire buttons on the screen call these as they go down and up.
+  PlayerControl& p = *pilot;
+  c.rockets ? p.MissileShoot() : p.StopMissileShoot();
+  c.gun ? p.BulletShoot() : p.StopBulletShoot();
+  c.missiles ? p.GMissileShoot() : p.GStopMissileShoot();
+  holding_ = true;
+}
+
+void Autopilot::Release() {
+  if (!holding_) return;
+  holding_ = false;
+  if (InputSystem* input = InputSystem::Find()) input->ClearOverride();
+  if (PlayerControl* p = pilot.get()) {
+    p->StopMissileShoot();
+    p->StopBulletShoot();
+    p->GStopMissileShoot();
+  }
+}
+
+void Autopilot::Describe(TypeInfo<Autopilot>& t) {
+  t.Field("engaged", &Autopilot::engaged)
+      .Field("guns", &Autopilot::guns)
+      .Field("cruiseHeight", &Autopilot::cruiseHeight)
+      .Field("standOff", &Autopilot::standOff)
+      .Field("groundStandOff", &Autopilot::groundStandOff)
+      .Field("fireRange", &Autopilot::fireRange)
+      .Field("aimTolerance", &Autopilot::aimTolerance)
+      .Field("shotSpeed", &Autopilot::shotSpeed)
+      .Field("turnGain", &Autopilot::turnGain)
+      .Field("retargetTime", &Autopilot::retargetTime)
+      .Field("target", &Autopilot::target)
+      .Field("pilot", &Autopilot::pilot)
+      .Method("Engage", &Autopilot::Engage)
+      .Method("Disengage", &Autopilot::Disengage);
+}
+
+}  // namespace sky

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "game/player/player_control.h"
+#include "platform/scene.h"
+
+namespace sky {
+
+// A pilot for tests, benchmarks and demos that plays the gunship the way a person does: it
+// holds the phone's tilt and the movement stick and presses the fire buttons, and never moves
+// the gunship itself. It hunts the nearest enemy, cruises inside the height band between fights,
+// steers so that its rounds will meet the target, and fires the gun when they would, rockets at
+// ships and ground units the same way, and guided missiles while the missile rail holds a lock. It
+// waits while the flight gate is shut, as a player waits for the briefing to close.
+class Autopilot : public Behaviour {
+  SKY_COMPONENT(Autopilot)
+ public:
+  bool engaged = false;       // flying; when off the player's own devices are in charge
+  bool guns = true;           // presses the fire buttons; when off it only flies
+  float cruiseHeight = 75;    // held while there is nothing to chase
+  float standOff = 110;       // level distance kept from an aircraft
+  float groundStandOff = 90;  // level distance kept from a ship or a ground unit
+  float fireRange = 250;
+  float aimTolerance = 2.5f;  // units the meeting point may lie off the crosshair line
+  float shotSpeed = 350;      // of the gun's rounds, for the lead
+  float turnGain = 0.2f;      // share of the heading error turned away in one physics step
+  float retargetTime = 2;     // seconds between looks for a nearer enemy
+  Ref<SceneObject> target;    // the enemy being hunted
+  Ref<PlayerControl> pilot;   // the gunship's flight controls; found on the first frame
+
+  void Engage() { engaged = true; }
+  // Stops flying and lets go of every control.
+  void Disengage();
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ private:
+  // What the hands do in one physics step.
+  struct Controls {
+    Vec2 tilt{0, -0.5f};
+    Vec2 stick;
+    bool rockets = false;
+    bool gun = false;
+    bool missiles = false;
+  };
+  // Where the gun's rounds would go if fired now.
+  struct Line {
+    Vec3 from;
+    Vec3 direction;
+  };
+  void Choose();
+  SceneObject* NearestEnemy() const;
+  static bool Alive(const SceneObject* enemy);
+  // Where a round fired now meets the target, from its drift since the last step.
+  Vec3 Lead(Vec3 muzzle);
+  Line ShotLine() const;
+  Controls Fly();
+  void Apply(const Controls& c);
+  // Hands the controls back to the player's devices.
+  void Release();
+
+  Vec3 targetVelocity_;
+  Vec3 lastTargetPosition_;
+  bool tracking_ = false;
+  double nextChoice_ = 0;
+  bool holding_ = false;  // the override is ours
+};
+
+}  // namespace sky
