@@ -3,8 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace sky {
+namespace {
+
+constexpr int kMissionScene = 1;
+constexpr int kMissionFrames = 30 * 60 * 60;  // half an hour at 60 frames a second
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options) {
   CLI::App app("Skyfang, a helicopter-gunship combat game", "skyfang");
@@ -21,6 +28,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", options.screenshot,
                  "save the last frame as a PNG file and quit (with --frames N: the Nth)");
+  app.add_option("--level", options.level,
+                 "headless: play this mission of the mission scene (build index 1) to its end")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--autopilot", options.autopilot,
+               "with --level: the gunship's autopilot flies and fights the mission");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -33,6 +45,23 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   if (!options.screenshot.empty() && options.headless) {
     std::fprintf(stderr, "skyfang: --screenshot draws in a window; it cannot go with --headless\n");
     return 2;
+  }
+  if (options.level && !options.headless) {
+    std::fprintf(stderr, "skyfang: --level needs --headless\n");
+    return 2;
+  }
+  if (options.level && !options.script.empty()) {
+    std::fprintf(stderr, "skyfang: --level plays a mission; it cannot go with --script\n");
+    return 2;
+  }
+  if (options.autopilot && !options.level) {
+    std::fprintf(stderr, "skyfang: --autopilot flies a mission; it needs --level N\n");
+    return 2;
+  }
+  if (options.level) {
+    if (options.scene.empty()) options.scene = std::to_string(kMissionScene);
+    // A mission ends when it is won or lost; this only bounds one that nobody flies.
+    if (!options.frames) options.frames = kMissionFrames;
   }
   std::error_code ec;
   options.executable = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -141,6 +141,8 @@ int RunHeadless(const AppOptions& options, const HeadlessHooks& hooks) {
       } else {
         out << report.dump() << '\n';
       }
+    } else if (code == 0 && hooks.summary) {
+      hooks.summary(out, wall);
     } else if (code == 0) {
       char line[256];
       std::snprintf(

@@ -15,6 +15,9 @@ struct HeadlessHooks {
   // Asked after each frame: true ends the run there, as if its frames were done (the game asked
   // to quit).
   std::function<bool()> stop;
+  // When set, prints the run's one line in place of the scene summary, given the seconds of
+  // wall time its frames took (a mission's outcome, say).
+  std::function<void(std::ostream& out, double wallSeconds)> summary;
   // The summary line or the session's report; errors.
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;
