@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "e2e_fixture.h"
 
@@ -116,6 +118,39 @@ TEST_F(MissionPlayTest, AGunshipThatNeverShootsIsBroughtDownAndTheMissionFails) 
   EXPECT_EQ(fields["GameManager:GameManager.isFail"], true);
   EXPECT_EQ(fields["GameManager:GameManager.isComp"], false);
   EXPECT_EQ(report["prefs"]["Coin"], 1000) << "nothing is paid for a lost mission";
+}
+
+TEST_F(MissionPlayTest, AHeadlessMissionRunSaysHowItEndedInOneLine) {
+  const std::string content = Stage("mission_0");
+  const std::vector<std::string> mission = {
+      "--headless", "--level", "0", "--content", content, "--data-dir", dataDir_.string()};
+  auto with = [&](std::vector<std::string> extra) {
+    extra.insert(extra.begin(), mission.begin(), mission.end());
+    return extra;
+  };
+  const RunResult flown = Binary(with({"--autopilot"}));
+  ASSERT_EQ(flown.code, 0) << flown.err;
+  double played = 0, simulated = 0, wall = -1;
+  int reward = -1, used = 0;
+  ASSERT_EQ(std::sscanf(flown.out.c_str(),
+                        "mission 0 won after %lf s, Reward %d (%lf s simulated, %lf s wall)\n%n",
+                        &played, &reward, &simulated, &wall, &used),
+            4)
+      << flown.out;
+  EXPECT_EQ(static_cast<size_t>(used), flown.out.size()) << "one line: " << flown.out;
+  EXPECT_EQ(reward, KillRewards("mission_0"));
+  EXPECT_GT(played, 2 * 60);
+  EXPECT_GE(simulated, played);
+  EXPECT_GE(wall, 0);
+  EXPECT_EQ(Json::parse(Slurp(dataDir_ / "prefs.json"))["Coin"], reward) << "paid and saved";
+
+  // Nobody at the controls: the run ends with its frames, the mission still open.
+  const RunResult idle = Binary(with({"--frames", "600"}));
+  EXPECT_EQ(idle.code, 0) << idle.err;
+  EXPECT_EQ(idle.out.rfind("mission 0 unfinished after 10.0 s, Reward 0 (", 0), 0u) << idle.out;
+
+  EXPECT_EQ(Binary({"--level", "0"}).code, 2) << "a mission run is headless";
+  EXPECT_EQ(Binary({"--headless", "--autopilot"}).code, 2) << "the autopilot needs a mission";
 }
 
 }  // namespace
