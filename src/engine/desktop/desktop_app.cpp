@@ -23,6 +23,7 @@
 #include "engine/gfx/window.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/settings/settings_system.h"
 #include "engine/ui/screen_size.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -75,6 +76,7 @@ bool DesktopApp::Open() {
              "): no display? Use --headless to run without one.");
     return false;
   }
+  display_ = std::make_unique<WindowDisplay>(*window_, windowSettings_, settings_);
   renderer_ = gfx::Renderer::Create(error);
   if (!renderer_) {
     Complain("cannot draw in the window: " + error);
@@ -87,6 +89,7 @@ bool DesktopApp::Open() {
 bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
   ScreenSize::Set(window_->width(), window_->height());
   InstallPlaySystems(runtime, {content_, data_}, settings_);
+  runtime.System<SettingsSystem>()->SetDisplay(display_.get());
   InstallDesktopSystems(runtime, {content_, data_}, settings_, *renderer_);
 
   if (auto e = loader.Install(runtime)) {
@@ -115,10 +118,7 @@ bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
 }
 
 void DesktopApp::ToggleFullscreen() {
-  if (!window_->SetFullscreen(!window_->fullscreen())) return;
-  windowSettings_.fullscreen = window_->fullscreen();
-  WriteWindowSettings(settings_, windowSettings_);
-  settings_.Save();
+  display_->SetFullscreen(!display_->fullscreen());
 }
 
 bool DesktopApp::Pump(InputSystem& input) {
@@ -217,6 +217,7 @@ int DesktopApp::Run() {
   }
   Prefs::Use(nullptr);
   renderer_.reset();
+  display_.reset();
   window_.reset();
   return code;
 }

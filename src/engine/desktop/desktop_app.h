@@ -6,6 +6,7 @@
 
 #include "engine/app/app_options.h"
 #include "engine/core/runtime.h"
+#include "engine/desktop/window_display.h"
 #include "engine/desktop/window_input.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/window.h"
@@ -55,6 +56,8 @@ class DesktopApp {
   PrefsStore settings_;
   gfx::WindowSettings windowSettings_;
   std::unique_ptr<gfx::Window> window_;
+  // The window as the settings page and F11 change it.
+  std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<gfx::Renderer> renderer_;
   WindowInput translator_;
   std::vector<gfx::WindowEvent> events_;

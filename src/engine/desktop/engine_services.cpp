@@ -18,6 +18,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
+#include "engine/settings/settings_system.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "platform/assets.h"
@@ -34,10 +35,10 @@ void RegisterEngineTypes() {
   RegisterAdsTypes();
 }
 
-InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths,
-                                const PrefsStore& settings) {
+InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, PrefsStore& settings) {
   auto* input =
       runtime.AddSystem(std::make_unique<InputSystem>(InputBindings::FromSettings(settings)));
+  runtime.AddSystem(std::make_unique<SettingsSystem>(settings));
   runtime.AddSystem(std::make_unique<PhysicsSystem>());
   runtime.AddSystem(std::make_unique<UiSystem>());
   const AdSettings shipped = AdSettings::Load(paths.content / "settings" / "ads.json", {});

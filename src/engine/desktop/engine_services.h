@@ -27,10 +27,11 @@ struct ServicePaths {
 void RegisterEngineTypes();
 
 // The systems every run plays with, in frame order: input (its controls from `settings`, the
-// player's settings.json), physics, the screen UI and the ad networks (the shipped ad settings
-// with the player's own laid over them). Returns the input system.
-InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths,
-                                const PrefsStore& settings);
+// player's settings.json), the settings the menu changes and saves there (`settings` must outlive
+// the runtime; no display until the desktop installs its window), physics, the screen UI and the
+// ad networks (the shipped ad settings with the player's own laid over them). Returns the input
+// system.
+InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, PrefsStore& settings);
 
 // What a desktop run adds to the play systems, after them: sound (the volumes from `settings`,
 // which must outlive the runtime) and drawing through `renderer`, with the pictures content names

@@ -267,6 +267,19 @@ bool Window::fullscreen() const {
   return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(sdl_->window, std::max(width, 1), std::max(height, 1));
+}
+
+bool Window::UsableDisplaySize(int& width, int& height) const {
+  const int display = SDL_GetWindowDisplayIndex(sdl_->window);
+  SDL_Rect bounds;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) return false;
+  width = bounds.w;
+  height = bounds.h;
+  return true;
+}
+
 bool Window::SetVsync(bool on) {
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
     vsync_ = false;

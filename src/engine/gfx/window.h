@@ -38,6 +38,12 @@ class Window {
   // Borderless full screen on the current display, or back to the windowed size.
   bool SetFullscreen(bool on);
   bool fullscreen() const;
+  // The window's size in screen coordinates. A full-screen window keeps the display's size, so
+  // set it after leaving full screen.
+  void SetSize(int width, int height);
+  // The part of the window's display that windows may use, in screen coordinates; false when the
+  // driver does not say.
+  bool UsableDisplaySize(int& width, int& height) const;
   // False when the driver refuses (offscreen drivers have no vertical sync).
   bool SetVsync(bool on);
   bool vsync() const { return vsync_; }
