@@ -16,9 +16,10 @@ struct HandleTable {
   std::vector<uint32_t> free;
 };
 
+// Never destroyed: objects held by other function-local statics may go after it at exit.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 }  // namespace
