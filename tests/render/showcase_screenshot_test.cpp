@@ -93,8 +93,14 @@ class ShowcaseScreenshotTest : public ::testing::Test {
     const std::filesystem::path shot = kOutput / ("showcase-" + std::to_string(getpid()) + ".png");
     const std::vector<std::string> args = {"--scene",  "showcase", "--screenshot", shot.string(),
                                            "--frames", "30",       "--data-dir",   data.string()};
+    // In sanitizer builds the GL driver unloads its shader compiler before the leak checker
+    // runs, which then reports what the compiler kept without knowing whose it was; the game's
+    // own leaks are checked by the headless runs.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizer =
+        "ASAN_OPTIONS=" + Quote((asan ? std::string(asan) + ":" : "") + "detect_leaks=0") + " ";
     // SDL's offscreen driver needs no display; Xvfb is the way where it cannot make a context.
-    GameRun r = Start("SDL_VIDEODRIVER=offscreen ", args, data / "stderr");
+    GameRun r = Start(sanitizer + "SDL_VIDEODRIVER=offscreen ", args, data / "stderr");
     if (r.code != 0 && r.err.find("cannot open a window") != std::string::npos) {
       const GameRun x = Start("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' ",
                               args, data / "stderr");
