@@ -26,6 +26,13 @@ constexpr float kHardTurn = 45;  // degrees off the crosshair at which it eases 
 constexpr float kRocketRange = 260;
 constexpr float kRocketTolerance = 2;
 constexpr float kSwitchMargin = 1.25f;  // a new target must be this much nearer to take over
+constexpr float kGroundClearance = 20;
+constexpr float kLookAhead = 60;  // how far ahead it looks for rising land
+constexpr int kGroundCheckSteps = 10;
+constexpr float kGroundProbeTop = 400;  // above the highest land
+constexpr float kGroundProbe = 500;
+constexpr float kClimbPitch = 15;
+constexpr float kClimbStick = 0.5f;
 
 float Degrees(float radians) {
   return radians * Mathf::Rad2Deg;
@@ -133,6 +140,19 @@ Autopilot::Line Autopilot::ShotLine() const {
   return {muzzle, Normalized(aimPoint - muzzle)};
 }
 
+float Autopilot::HighestGround(Vec3 at, Vec3 heading) {
+  Vec3 ahead = heading;
+  ahead.y = 0;
+  ahead = SqrLength(ahead) > 0 ? Normalized(ahead) * kLookAhead : Vec3::zero();
+  float highest = -Mathf::Infinity;
+  for (const Vec3 spot : {at, at + ahead})
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(Vec3(spot.x, kGroundProbeTop, spot.z), Vec3::down(), kGroundProbe))
+      if (hit.gameObject && hit.gameObject->CompareTag("Terrain"))
+        highest = Mathf::Max(highest, hit.point.y);
+  return highest;
+}
+
 Autopilot::Controls Autopilot::Fly() {
   Controls c;
   const Transform& me = transform();
@@ -182,6 +202,17 @@ Autopilot::Controls Autopilot::Fly() {
       const WeaponLauncher* rail = pilot->gm_WeaponLauncher.get();
       c.missiles = rail && rail->target;
     }
+  }
+
+  // Rising land below or just ahead: climb over it rather than fly or aim into it. The land
+  // changes slowly under a helicopter, so a look every few steps will do.
+  if (--groundCheck_ <= 0) {
+    ground_ = HighestGround(position, me.forward());
+    groundCheck_ = kGroundCheckSteps;
+  }
+  if (ground_ + kGroundClearance > position.y) {
+    pitchGoal = Mathf::Min(pitchGoal, -kClimbPitch);
+    stick = Mathf::Max(stick, kClimbStick);
   }
 
   const float turnSpeed = pilot->turnSpeed > 0 ? pilot->turnSpeed : 1;

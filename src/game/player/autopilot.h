@@ -8,9 +8,10 @@ namespace sky {
 // A pilot for tests, benchmarks and demos that plays the gunship the way a person does: it
 // holds the phone's tilt and the movement stick and presses the fire buttons, and never moves
 // the gunship itself. It hunts the nearest enemy, cruises inside the height band between fights,
-// steers so that its rounds will meet the target, and fires the gun when they would, rockets at
-// ships and ground units the same way, and guided missiles while the missile rail holds a lock. It
-// waits while the flight gate is shut, as a player waits for the briefing to close.
+// climbs over rising land, steers so that its rounds will meet the target, and fires the gun when
+// they would, rockets at ships and ground units the same way, and guided missiles while the missile
+// rail holds a lock. It waits while the flight gate is shut, as a player waits for the briefing to
+// close.
 class Autopilot : public Behaviour {
   SKY_COMPONENT(Autopilot)
  public:
@@ -55,6 +56,8 @@ class Autopilot : public Behaviour {
   // Where a round fired now meets the target, from its drift since the last step.
   Vec3 Lead(Vec3 muzzle);
   Line ShotLine() const;
+  // The height of the land (not the sea) below `at` and a little ahead along `heading`.
+  static float HighestGround(Vec3 at, Vec3 heading);
   Controls Fly();
   void Apply(const Controls& c);
   // Hands the controls back to the player's devices.
@@ -65,6 +68,8 @@ class Autopilot : public Behaviour {
   bool tracking_ = false;
   double nextChoice_ = 0;
   bool holding_ = false;  // the override is ours
+  float ground_ = 0;      // the land's height at the last look
+  int groundCheck_ = 0;   // physics steps to the next look
 };
 
 }  // namespace sky
