@@ -1,6 +1,8 @@
 // The least a program can do to draw a frame's triangles: one window, one shader lighting each
-// face by the sun, one draw call per item, nothing else. It draws what skyfang_render_bench
-// dumped, so the two frame times can be set side by side.
+// face by the sun with one draw call per item, then one unlit shader multiplying a texture by
+// the vertex colour for the sky, sun, particles, bars and screen, one draw call per run in the
+// game's blend modes. It draws what skyfang_render_bench dumped, so the two frame times can be
+// set side by side.
 //   bare_gl_bench FILE [--frames 300] [--screenshot FILE.ppm]
 
 #include <SDL2/SDL.h>
@@ -44,6 +46,28 @@ const char* kFragment = R"(#version 330 core
 flat in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+const char* kUnlitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -102,10 +126,17 @@ int main(int argc, char** argv) {
   if (!context) return Fail("GL context");
   SDL_GL_SetSwapInterval(0);
 
-  GLuint program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
-  glLinkProgram(program);
+  auto link = [](const char* vertex, const char* fragment) {
+    GLuint p = glCreateProgram();
+    glAttachShader(p, Compile(GL_VERTEX_SHADER, vertex));
+    glAttachShader(p, Compile(GL_FRAGMENT_SHADER, fragment));
+    glLinkProgram(p);
+    return p;
+  };
+  const GLuint program = link(kVertex, kFragment), unlit = link(kUnlitVertex, kUnlitFragment);
+  glUseProgram(unlit);
+  glUniform1i(glGetUniformLocation(unlit, "uTexture"), 0);
+  const GLint unlitViewProjection = glGetUniformLocation(unlit, "uViewProjection");
   glUseProgram(program);
   const GLint model = glGetUniformLocation(program, "uModel");
   const GLint tint = glGetUniformLocation(program, "uTint");
@@ -145,6 +176,47 @@ int main(int argc, char** argv) {
                           reinterpret_cast<const void*>(6 * sizeof(float)));
     gpu.indices = static_cast<GLsizei>(m.indices.size());
   }
+  std::vector<GLuint> textures(dump.textures.size());
+  glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  for (size_t i = 0; i < textures.size(); ++i) {
+    const sky::bench::DumpTexture& t = dump.textures[i];
+    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(t.width),
+                 static_cast<GLsizei>(t.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(t.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(t.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (t.minFilter != GL_NEAREST && t.minFilter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  // Every pass's triangles in one buffer, each pass from its own first vertex.
+  std::vector<sky::bench::DumpSpriteVertex> spriteVertices;
+  std::vector<GLint> passFirst;
+  for (const sky::bench::DumpPass& p : dump.passes) {
+    passFirst.push_back(static_cast<GLint>(spriteVertices.size()));
+    spriteVertices.insert(spriteVertices.end(), p.vertices.begin(), p.vertices.end());
+  }
+  GLuint spriteVao = 0, spriteVbo = 0;
+  glGenVertexArrays(1, &spriteVao);
+  glGenBuffers(1, &spriteVbo);
+  glBindVertexArray(spriteVao);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(spriteVertices[0])),
+               spriteVertices.data(), GL_STATIC_DRAW);
+  {
+    const GLsizei stride = sizeof(sky::bench::DumpSpriteVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+  }
+  glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
@@ -158,12 +230,39 @@ int main(int argc, char** argv) {
     for (SDL_Event e; SDL_PollEvent(&e);) {
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     for (const sky::bench::DumpItem& item : dump.items) {
       glUniformMatrix4fv(model, 1, GL_FALSE, item.model.data());
       glUniform4fv(tint, 1, item.tint.data());
       glBindVertexArray(meshes[item.mesh].vao);
       glDrawElements(GL_TRIANGLES, meshes[item.mesh].indices, GL_UNSIGNED_INT, nullptr);
     }
+    glUseProgram(unlit);
+    glBindVertexArray(spriteVao);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    for (size_t p = 0; p < dump.passes.size(); ++p) {
+      const sky::bench::DumpPass& pass = dump.passes[p];
+      glUniformMatrix4fv(unlitViewProjection, 1, GL_FALSE, pass.viewProjection.data());
+      pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+      pass.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      for (const sky::bench::DumpRun& run : pass.runs) {
+        if (run.additive) {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindTexture(GL_TEXTURE_2D, textures[run.texture]);
+        glDrawArrays(GL_TRIANGLES, passFirst[p] + static_cast<GLint>(run.first),
+                     static_cast<GLsizei>(run.count));
+      }
+    }
+    glEnable(GL_DEPTH_TEST);
     if (!screenshot.empty() && n == kWarmUp + frames - 1) {
       std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -187,7 +286,7 @@ int main(int argc, char** argv) {
       "bare GL: %.2f ms per frame (%.1f fps), median of %d frames, best %.2f ms; %zu triangles "
       "in %zu draw calls\n",
       median * 1000, 1 / median, frames, seconds.front() * 1000, dump.Triangles(),
-      dump.items.size());
+      dump.DrawCalls());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

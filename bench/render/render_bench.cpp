@@ -1,13 +1,18 @@
 // Frame time of a scene through the whole game at 1280 x 720: input, physics, screen UI, ads,
 // sound and drawing, each frame waited for until the machine has drawn it. With --dump FILE it
 // also writes the triangles the frame draws, for bench/bare_gl to draw the same.
+// The meshes and the sea come from the world; the sky, the sun, particles, bars and the screen
+// come from the renderer itself as it draws the last timed frame, with their textures.
 //   skyfang_render_bench [--scene showcase] [--frames 300] [--dump FILE]
+
+#include <epoxy/gl.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -130,6 +135,49 @@ FrameDump Dump(World& world, double time) {
   return dump;
 }
 
+// The renderer's sprite passes of one frame, with copies of the textures they sample.
+struct SpriteRecord {
+  std::vector<DumpPass> passes;
+  std::vector<DumpTexture> textures;
+  std::map<uint32_t, uint32_t> indexOf;  // GL texture -> index in textures
+
+  uint32_t Texture(uint32_t name) {
+    auto [slot, fresh] = indexOf.try_emplace(name, static_cast<uint32_t>(textures.size()));
+    if (!fresh) return slot->second;
+    DumpTexture& t = textures.emplace_back();
+    GLint width = 0, height = 0, minFilter = 0, magFilter = 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    t.width = static_cast<uint32_t>(width);
+    t.height = static_cast<uint32_t>(height);
+    t.minFilter = static_cast<uint32_t>(minFilter);
+    t.magFilter = static_cast<uint32_t>(magFilter);
+    t.rgba.resize(size_t{t.width} * t.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    return slot->second;
+  }
+
+  void Add(const gfx::SpritePass& pass) {
+    DumpPass& out = passes.emplace_back();
+    out.viewProjection = pass.viewProjection;
+    out.depthTest = pass.depthTest;
+    out.blend = pass.blend;
+    out.vertices.resize(pass.vertices.size());
+    static_assert(sizeof(DumpSpriteVertex) == sizeof(gfx::SpriteVertex));
+    std::memcpy(out.vertices.data(), pass.vertices.data(),
+                pass.vertices.size() * sizeof(DumpSpriteVertex));
+    for (size_t i = 0; i < pass.runs.size(); ++i) {
+      const gfx::SpriteRun& run = pass.runs[i];
+      out.runs.push_back({Texture(pass.textureNames[i]), run.blend == gfx::BlendMode::Additive,
+                          run.first, run.count});
+    }
+  }
+};
+
 double MedianMs(std::vector<double> seconds) {
   std::sort(seconds.begin(), seconds.end());
   return seconds[seconds.size() / 2] * 1000;
@@ -220,6 +268,7 @@ int Main(int argc, char** argv) {
   std::vector<double> seconds;
   gfx::RenderStats stats;
   FrameDump dump;
+  SpriteRecord sprites;
   {
     ContentLoader loader(*content);
     Runtime runtime;
@@ -243,7 +292,11 @@ int Main(int argc, char** argv) {
       const auto start = std::chrono::steady_clock::now();
       events.clear();
       window->PollEvents(events);
+      const bool last = n + 1 == kWarmUp + frames;
+      if (last && !dumpFile.empty())
+        renderer->WatchSprites([&sprites](const gfx::SpritePass& pass) { sprites.Add(pass); });
       runtime.RunFrame(1.0f / 60.0f);
+      renderer->WatchSprites({});
       window->SwapBuffers();
       renderer->Finish();
       if (n >= kWarmUp)
@@ -251,7 +304,11 @@ int Main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     stats = render.stats();
-    if (!dumpFile.empty()) dump = Dump(runtime.world(), runtime.clock().time());
+    if (!dumpFile.empty()) {
+      dump = Dump(runtime.world(), runtime.clock().time());
+      dump.passes = std::move(sprites.passes);
+      dump.textures = std::move(sprites.textures);
+    }
     if (breakdown) Breakdown(*renderer, *window, render.frame(), frames);
   }
   Prefs::Use(nullptr);
@@ -267,8 +324,11 @@ int Main(int argc, char** argv) {
       std::fprintf(stderr, "render bench: cannot write %s\n", dumpFile.c_str());
       return 1;
     }
-    std::printf("dumped %zu triangles of %zu items (%zu meshes) to %s\n", dump.Triangles(),
-                dump.items.size(), dump.meshes.size(), dumpFile.c_str());
+    std::printf(
+        "dumped %zu triangles in %zu draw calls: %zu items (%zu meshes), %zu sprite passes, %zu "
+        "textures, to %s\n",
+        dump.Triangles(), dump.DrawCalls(), dump.items.size(), dump.meshes.size(),
+        dump.passes.size(), dump.textures.size(), dumpFile.c_str());
   }
   return 0;
 }

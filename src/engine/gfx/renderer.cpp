@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <type_traits>
@@ -44,8 +45,19 @@ bool InView(const Planes& planes, const glm::mat4& model, Vec3 centre, float rad
   return true;
 }
 
+std::array<float, 16> Floats(const glm::mat4& m) {
+  std::array<float, 16> out;
+  std::memcpy(out.data(), &m[0][0], sizeof out);
+  return out;
+}
+
 glm::vec3 Rgb(Color c) {
   return {c.r, c.g, c.b};
+}
+
+// Opaque, a + (b - a) * t.
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
 }
 
 void AttribFloat(GLuint index, int count, size_t stride, size_t offset) {
@@ -156,20 +168,21 @@ void Renderer::CreateSkyDome() {
   // Elevations in degrees, close together near the horizon.
   static constexpr float kRings[] = {-90, -40, -15, -6, -2, 0, 1.5f, 4, 8, 14, 24, 38, 58, 90};
   constexpr int kSegments = 24;
-  std::vector<glm::vec3> directions;
-  std::vector<uint32_t> indices;
+  skyVertices_.clear();
+  skyIndices_.clear();
   for (float elevation : kRings) {
     float e = elevation * Mathf::Deg2Rad;
     for (int j = 0; j < kSegments; ++j) {
       float a = 2.0f * Mathf::PI * static_cast<float>(j) / kSegments;
-      directions.push_back({std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+      SpriteVertex& v = skyVertices_.emplace_back();
+      v.position = {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)};
     }
   }
   uint32_t rings = static_cast<uint32_t>(std::size(kRings)), segments = kSegments;
   for (uint32_t i = 0; i + 1 < rings; ++i) {
     for (uint32_t j = 0; j < segments; ++j) {
       uint32_t a = i * segments + j, b = i * segments + (j + 1) % segments;
-      indices.insert(indices.end(), {a, b, b + segments, a, b + segments, a + segments});
+      skyIndices_.insert(skyIndices_.end(), {a, b, b + segments, a, b + segments, a + segments});
     }
   }
   glGenVertexArrays(1, &skyVao_);
@@ -177,32 +190,61 @@ void Renderer::CreateSkyDome() {
   glGenBuffers(1, &skyEbo_);
   glBindVertexArray(skyVao_);
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(directions.size() * sizeof(glm::vec3)),
-               directions.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyVertices_.size() * sizeof(SpriteVertex)),
+               skyVertices_.data(), GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
-  AttribFloat(0, 3, sizeof(glm::vec3), 0);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(skyIndices_.size() * sizeof(uint32_t)), skyIndices_.data(),
+               GL_STATIC_DRAW);
+  AttribFloat(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+  AttribFloat(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
   glBindVertexArray(0);
-  skyIndexCount_ = static_cast<int32_t>(indices.size());
 }
 
 void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspect) {
   glm::mat4 view = ToGlm(ViewMatrix(camera));
   glm::mat4 projection = ToGlm(ProjectionMatrix(camera, aspect));
+  glm::mat4 rotation = projection * glm::mat4(glm::mat3(view));
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
-  sky_->Use();
-  sky_->Set("uViewProjection", projection * glm::mat4(glm::mat3(view)));
-  sky_->Set("uTop", Rgb(env.skyTop));
-  sky_->Set("uHorizon", Rgb(env.skyHorizon));
-  sky_->Set("uBottom", Rgb(env.skyBottom));
+  // The gradient per corner, worked out here only when the sky's colours change.
+  const std::array<std::array<float, 3>, 3> colours = {
+      {{env.skyTop.r, env.skyTop.g, env.skyTop.b},
+       {env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b},
+       {env.skyBottom.r, env.skyBottom.g, env.skyBottom.b}}};
   glBindVertexArray(skyVao_);
-  glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+  if (colours != skyColours_) {
+    skyColours_ = colours;
+    for (SpriteVertex& v : skyVertices_) {
+      float y = v.position.y;
+      float t = y >= 0.0f ? std::sqrt(y) : Mathf::Clamp01(-y / 0.4f);
+      if (y < 0.0f) t = t * t * (3.0f - 2.0f * t);  // smooth into the ground colour
+      v.color = Mix(env.skyHorizon, y >= 0.0f ? env.skyTop : env.skyBottom, t);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(skyVertices_.size() * sizeof(SpriteVertex)),
+                    skyVertices_.data());
+  }
+  sky_->Use();
+  sky_->Set("uViewProjection", rotation);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyIndices_.size()), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
-  stats_.triangles += static_cast<size_t>(skyIndexCount_) / 3;
+  stats_.triangles += skyIndices_.size() / 3;
+  if (watcher_) {
+    // As triangles just inside the far plane, which is where the dome's corners land.
+    std::vector<SpriteVertex> triangles;
+    for (uint32_t i : skyIndices_) {
+      SpriteVertex v = skyVertices_[i];
+      v.position = v.position * (camera.farClip * 0.95f);
+      triangles.push_back(v);
+    }
+    const SpriteRun run{Builtin(BuiltinTexture::White), BlendMode::Alpha, 0,
+                        static_cast<uint32_t>(triangles.size())};
+    Report(Floats(rotation), true, false, triangles, {&run, 1});
+  }
 
   // The sun: a bright disc in a wide glow, near the far plane so that anything nearer hides it.
   Vec3 toSun = -Normalized(env.sunDirection);
@@ -220,8 +262,7 @@ void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspec
                         BlendMode::Additive);
     glEnable(GL_BLEND);
     sprite_->Use();
-    sprite_->Set("uViewProjection", projection * view);
-    DrawSprites(false);
+    DrawSprites(Floats(projection * view), false);
   }
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -549,11 +590,10 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   sprite_->Use();
-  sprite_->Set("uViewProjection", view.viewProjection);
   sprite_->Set("uCameraPosition", view.eye);
   sprite_->Set("uFogRange", view.fogRange);
   sprite_->Set("uFogColor", Rgb(frame.environment.fogColor));
-  DrawSprites(true);
+  DrawSprites(Floats(view.viewProjection), true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -614,13 +654,16 @@ void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   sprite_->Use();
-  sprite_->Set("uViewProjection", glm::ortho(0.0f, static_cast<float>(width), 0.0f,
-                                             static_cast<float>(height), -1.0f, 1.0f));
-  DrawSprites(false);
+  DrawSprites(Floats(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                -1.0f, 1.0f)),
+              false);
 }
 
-void Renderer::DrawSprites(bool world) {
+void Renderer::DrawSprites(const std::array<float, 16>& viewProjection, bool world) {
   const auto& vertices = batch_.vertices();
+  glm::mat4 matrix;
+  std::memcpy(&matrix[0][0], viewProjection.data(), sizeof(float) * 16);
+  sprite_->Set("uViewProjection", matrix);
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
   size_t bytes = vertices.size() * sizeof(SpriteVertex);
@@ -636,6 +679,23 @@ void Renderer::DrawSprites(bool world) {
     ++stats_.drawCalls;
     stats_.triangles += run.count / 3;
   }
+  GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+  Report(viewProjection, depthTest == GL_TRUE, true, vertices, batch_.runs());
+}
+
+void Renderer::Report(const std::array<float, 16>& viewProjection, bool depthTest, bool blend,
+                      std::span<const SpriteVertex> vertices, std::span<const SpriteRun> runs) {
+  if (!watcher_) return;
+  watchedNames_.clear();
+  for (const SpriteRun& run : runs) watchedNames_.push_back(TextureName(run.texture));
+  SpritePass pass;
+  pass.viewProjection = viewProjection;
+  pass.depthTest = depthTest;
+  pass.blend = blend;
+  pass.vertices = vertices;
+  pass.runs = runs;
+  pass.textureNames = watchedNames_;
+  watcher_(pass);
 }
 
 void Renderer::Finish() const {

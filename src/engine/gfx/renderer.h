@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +33,17 @@ struct RenderStats {
   int drawCalls = 0;
   size_t triangles = 0;
   int culledItems = 0;  // mesh and water items skipped as out of view, counted per camera
+};
+
+// One pass of unlit triangles as the renderer drew it (the sky, the sun, the bars and particles,
+// the screen), for tools that draw a frame again without the engine.
+struct SpritePass {
+  std::array<float, 16> viewProjection{};  // column-major, OpenGL clip space
+  bool depthTest = true;                   // against the meshes, never writing depth
+  bool blend = true;                       // each run as its mode says; false: opaque
+  std::span<const SpriteVertex> vertices;
+  std::span<const SpriteRun> runs;
+  std::span<const uint32_t> textureNames;  // the GL texture of each run
 };
 
 // Draws frames described as plain data (FrameDesc) with OpenGL 3.3 core. Create it after the
@@ -71,6 +83,10 @@ class Renderer {
   // Draws the frame into the current framebuffer of width x height pixels.
   void DrawFrame(const FrameDesc& frame, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // Hears every sprite pass of the frames drawn from now on; an empty function stops it.
+  void WatchSprites(std::function<void(const SpritePass&)> watcher) {
+    watcher_ = std::move(watcher);
+  }
   // Waits until everything drawn so far is done. Only for timing: the driver may otherwise
   // queue frames and make them look cheaper than they are.
   void Finish() const;
@@ -109,8 +125,12 @@ class Renderer {
   void DrawScreen(const FrameDesc& frame, int width, int height);
   // Hands a lit program the lights nearest to the eye.
   void SetLights(ShaderProgram& program, const std::vector<PointLight>& lights, Vec3 eye);
-  // Uploads the sprite batch and draws its runs; fogMode as in the sprite shader.
-  void DrawSprites(bool world);
+  // Uploads the sprite batch and draws its runs with the sprite program, which the caller has
+  // set up with viewProjection; world: fogged, tested against the meshes.
+  void DrawSprites(const std::array<float, 16>& viewProjection, bool world);
+  // Tells the watcher about a pass, when there is one.
+  void Report(const std::array<float, 16>& viewProjection, bool depthTest, bool blend,
+              std::span<const SpriteVertex> vertices, std::span<const SpriteRun> runs);
 
   std::unique_ptr<ShaderProgram> lit_, litTextured_, water_, sky_, sprite_;
   std::vector<GpuMesh> meshes_;  // index = id - 1; vao 0 marks a free slot
@@ -118,7 +138,10 @@ class Renderer {
   std::array<TextureId, 4> builtins_{};
   TextureId particleAtlas_;
   uint32_t skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
-  int32_t skyIndexCount_ = 0;
+  std::vector<SpriteVertex> skyVertices_;  // directions from the eye, coloured
+  std::vector<uint32_t> skyIndices_;
+  std::array<std::array<float, 3>, 3> skyColours_{
+      {{-1, -1, -1}}};  // top, horizon, bottom the vertices were coloured for
   uint32_t spriteVao_ = 0, spriteVbo_ = 0;
   size_t spriteCapacity_ = 0;
   FontLibrary fonts_;
@@ -130,6 +153,8 @@ class Renderer {
   std::vector<const PointLight*> nearest_;
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;
+  std::function<void(const SpritePass&)> watcher_;
+  std::vector<uint32_t> watchedNames_;
 };
 
 }  // namespace sky::gfx

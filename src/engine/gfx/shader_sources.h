@@ -157,19 +157,15 @@ void main() {
 }
 )";
 
-// A dome of directions around the eye, coloured per vertex: the rings sit close together near
-// the horizon where the gradient changes fastest. The sun is a sprite drawn over it.
+// A dome of directions around the eye, coloured per vertex by the renderer: the rings sit close
+// together near the horizon where the gradient changes fastest. The sun is a sprite drawn over it.
 inline constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aDirection;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;  // rotation only: the sky is infinitely far away
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
 out vec3 vColour;
 void main() {
-  float y = aDirection.y;
-  vColour = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y))
-                     : mix(uHorizon, uBottom, smoothstep(0.0, 0.4, -y));
+  vColour = aColor.rgb;
   vec4 p = uViewProjection * vec4(aDirection, 1.0);
   gl_Position = p.xyww;  // on the far plane, behind everything drawn
 }
