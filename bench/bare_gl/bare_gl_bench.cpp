@@ -229,11 +229,11 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (SDL_Event e; SDL_PollEvent(&e);) {
     }
+    glDepthMask(GL_TRUE);  // or the clear leaves the depth alone
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(program);
     glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (const sky::bench::DumpItem& item : dump.items) {
       glUniformMatrix4fv(model, 1, GL_FALSE, item.model.data());
