@@ -24,6 +24,7 @@ constexpr float kAimRayLength = 2000;  // as far as the launchers look along the
 constexpr float kAimFallback = 1000;
 constexpr float kHardTurn = 45;  // degrees off the crosshair at which it eases off the stick
 constexpr float kRocketRange = 260;
+constexpr float kNearby = 1.5f;  // times the fire range within which it aims exactly
 constexpr float kRocketTolerance = 2;
 constexpr float kSwitchMargin = 1.25f;  // a new target must be this much nearer to take over
 constexpr float kGroundClearance = 20;
@@ -120,9 +121,10 @@ Vec3 Autopilot::Lead(Vec3 muzzle) {
   return meet;
 }
 
-Autopilot::Line Autopilot::ShotLine() const {
+Autopilot::Line Autopilot::ShotLine(bool nearby) const {
   // Where the gun's rounds go: from its first muzzle toward the point under the crosshair (or
-  // far along the crosshair line when it meets nothing), as the launcher aims them.
+  // far along the crosshair line when it meets nothing), as the launcher aims them. Far from
+  // the target the point far along the line is near enough, and saves a probe.
   const Transform& me = transform();
   Vec3 muzzle = me.position();
   if (const WeaponLauncher* gun = pilot->b_WeaponLauncher.get())
@@ -133,7 +135,7 @@ Autopilot::Line Autopilot::ShotLine() const {
     const Ray ray =
         camera->ScreenPointToRay(Vec3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0));
     RaycastHit hit;
-    aimPoint = Physics::Raycast(ray.origin, ray.direction, &hit, kAimRayLength)
+    aimPoint = nearby && Physics::Raycast(ray.origin, ray.direction, &hit, kAimRayLength)
                    ? hit.point
                    : ray.GetPoint(kAimFallback);
   }
@@ -163,7 +165,8 @@ Autopilot::Controls Autopilot::Fly() {
   float stick = 1;
 
   if (SceneObject* prey = target.get()) {
-    const Line shot = ShotLine();
+    const Line shot =
+        ShotLine(Distance(position, prey->transform().position()) < fireRange * kNearby);
     const Vec3 meet = Lead(shot.from);
     const Vec3 toMeet = meet - shot.from;
     // The errors are measured from the line the rounds would take now.

@@ -55,7 +55,7 @@ class Autopilot : public Behaviour {
   static bool Alive(const SceneObject* enemy);
   // Where a round fired now meets the target, from its drift since the last step.
   Vec3 Lead(Vec3 muzzle);
-  Line ShotLine() const;
+  Line ShotLine(bool nearby) const;
   // The height of the land (not the sea) below `at` and a little ahead along `heading`.
   static float HighestGround(Vec3 at, Vec3 heading);
   Controls Fly();
