@@ -15,7 +15,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;     // empty: $XDG_DATA_HOME/skyfang or ~/.local/share/skyfang
   std::string contentDir;  // empty: $SKYFANG_CONTENT, beside the executable, the source tree
-  std::string script;      // a scripted session to play (headless only)
+  std::string script;      // a scripted session to play (headless, or with --screenshot)
   std::string screenshot;  // desktop: save the last of --frames frames as this PNG file, then quit
   std::optional<int> level;  // headless: play this mission of the mission scene to its end
   bool autopilot = false;    // with --level: the gunship's autopilot flies and fights

@@ -24,7 +24,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   app.add_option("--data-dir", options.dataDir,
                  "folder of the saved progress, the settings and screenshots");
   app.add_option("--content", options.contentDir, "the content folder");
-  app.add_option("--script", options.script, "headless: a scripted session to play")
+  app.add_option("--script", options.script,
+                 "a scripted session to play (headless, or in a window with --screenshot)")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", options.screenshot,
                  "save the last frame as a PNG file and quit (with --frames N: the Nth)");
@@ -38,8 +39,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (!options.script.empty() && !options.headless) {
-    std::fprintf(stderr, "skyfang: --script needs --headless\n");
+  if (!options.script.empty() && !options.headless && options.screenshot.empty()) {
+    std::fprintf(stderr, "skyfang: --script needs --headless or --screenshot\n");
     return 2;
   }
   if (!options.screenshot.empty() && options.headless) {

@@ -12,6 +12,8 @@
 
 #include "engine/app/data_directory.h"
 #include "engine/app/scene_choice.h"
+#include "engine/app/script_player.h"
+#include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_root.h"
 #include "engine/desktop/engine_services.h"
@@ -86,7 +88,7 @@ bool DesktopApp::Open() {
   return true;
 }
 
-bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
+bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader, const PrefsStore& progress) {
   ScreenSize::Set(window_->width(), window_->height());
   InstallPlaySystems(runtime, {content_, data_}, settings_);
   runtime.System<SettingsSystem>()->SetDisplay(display_.get());
@@ -97,9 +99,11 @@ bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
     return false;
   }
   std::string error;
-  const std::optional<int> index =
-      options_.scene.empty() ? StartingScene(runtime.scenes())
-                             : ChooseScene(runtime.scenes(), Value(options_.scene), error);
+  const Value scene = !options_.scene.empty()                 ? Value(options_.scene)
+                      : script_ && !script_->scene().isNull() ? script_->scene()
+                                                              : Value();
+  const std::optional<int> index = scene.isNull() ? StartingScene(runtime.scenes())
+                                                  : ChooseScene(runtime.scenes(), scene, error);
   if (!index) {
     Complain(options_.scene.empty() ? "the scene list has no scenes" : error);
     return false;
@@ -114,6 +118,9 @@ bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader) {
     std::fprintf(stderr, "%s\n", e->c_str());
     return false;
   }
+  if (script_)
+    player_ = runtime.AddSystem(
+        std::make_unique<ScriptPlayer>(*script_, runtime, loader.templates(), progress));
   return true;
 }
 
@@ -141,16 +148,19 @@ bool DesktopApp::Pump(InputSystem& input) {
   return open;
 }
 
-int DesktopApp::Play() {
+int DesktopApp::Play(const PrefsStore& progress) {
   int code = 0;
   {
     // The content loader serves the runtime to its end.
     ContentLoader loader(content_);
     Runtime runtime;
-    if (!Start(runtime, loader)) return 1;
+    if (!Start(runtime, loader, progress)) return 1;
     InputSystem& input = *runtime.System<InputSystem>();
     FramePacer pacer;
-    const int frames = options_.frames.value_or(capturing() ? 1 : 0);
+    const int frames = options_.frames                ? *options_.frames
+                       : script_ && script_->frames() ? *script_->frames()
+                       : capturing()                  ? 1
+                                                      : 0;
     for (int ran = 0; Pump(input);) {
       if (window_->minimized()) {
         pacer.Pause();
@@ -164,6 +174,11 @@ int DesktopApp::Play() {
       ++ran;
       if (runtime.lastLoadError()) {
         std::fprintf(stderr, "%s\n", runtime.lastLoadError()->c_str());
+        code = 1;
+        break;
+      }
+      if (player_ && player_->error()) {
+        std::fprintf(stderr, "%s\n", player_->error()->c_str());
         code = 1;
         break;
       }
@@ -190,6 +205,14 @@ DesktopApp::DesktopApp(const AppOptions& options) : options_(options) {}
 DesktopApp::~DesktopApp() = default;
 
 int DesktopApp::Run() {
+  if (!options_.script.empty()) {
+    try {
+      script_ = SessionScript::Read(options_.script, options_.script);
+    } catch (const ContentError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
   std::string error;
   const auto content = LocateContentRoot(options_.contentDir, options_.executable, error);
   if (!content) {
@@ -211,7 +234,7 @@ int DesktopApp::Run() {
 
   int code = 1;
   if (Open()) {
-    code = Play();
+    code = Play(progress);
     // After the world has gone: its destroy rules may still have stored something.
     if (!progress.Save() || !settings_.Save()) code = code == 0 ? 1 : code;
   }

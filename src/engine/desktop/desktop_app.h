@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/app/app_options.h"
+#include "engine/app/session_script.h"
 #include "engine/core/runtime.h"
 #include "engine/desktop/window_display.h"
 #include "engine/desktop/window_input.h"
@@ -16,6 +18,7 @@ namespace sky {
 
 class ContentLoader;
 class InputSystem;
+class ScriptPlayer;
 
 // The game in a window, with graphics and sound. Opens a resizable window titled "Skyfang"
 // (size, full screen and vertical sync from settings.json in the data folder, one settings
@@ -25,7 +28,8 @@ class InputSystem;
 // out. F11 toggles full screen, F12 saves a screenshot into the data folder. While the window is
 // minimised the game stands still. With --frames N it stops after N frames; with --screenshot
 // FILE it also saves the last one, at 1280 x 720, stepping a fixed 1/60 s per frame so the same
-// command draws the same picture (without a display it draws offscreen).
+// command draws the same picture (without a display it draws offscreen); --script then plays a
+// scripted session's steps before the picture, to open a page, say.
 //   return DesktopApp(options).Run();
 class DesktopApp {
  public:
@@ -42,9 +46,10 @@ class DesktopApp {
   // Opens the window and the renderer; false after saying why.
   bool Open();
   // Runs the game in the open window.
-  int Play();
-  // The systems, the content and the first scene; false after saying why.
-  bool Start(Runtime& runtime, ContentLoader& loader);
+  int Play(const PrefsStore& progress);
+  // The systems, the content, the first scene and the scripted session's player; false after
+  // saying why.
+  bool Start(Runtime& runtime, ContentLoader& loader, const PrefsStore& progress);
   // Handles the window's own keys and events and hands the player's input on; false once the
   // window has been closed.
   bool Pump(InputSystem& input);
@@ -63,6 +68,8 @@ class DesktopApp {
   std::vector<gfx::WindowEvent> events_;
   std::vector<InputEvent> inputs_;
   bool screenshotAsked_ = false;
+  std::optional<SessionScript> script_;
+  ScriptPlayer* player_ = nullptr;
 };
 
 }  // namespace sky
