@@ -1,0 +1,217 @@
+// Each page of the main menu is opened by a scripted session of the real game, which draws it
+// offscreen at 1280 x 720 and saves the picture; a few places of each picture show that the page
+// is the one on screen (its panel's colour where the panel is). The pictures stay in
+// <build>/render as menu-<page>.png for a person to look at.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sky::test {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+const std::filesystem::path kOutput = SKY_RENDER_OUTPUT;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Shot {
+  int code = -1;
+  std::string err;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+int Run(const std::string& prefix, const std::vector<std::string>& args,
+        const std::filesystem::path& errFile, std::string& err) {
+  std::string command = prefix + Quote(SKYFANG_BINARY);
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " >/dev/null 2>" + Quote(errFile.string());
+  const int status = std::system(command.c_str());
+  std::ifstream in(errFile);
+  std::stringstream s;
+  s << in.rdbuf();
+  err = s.str();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Plays `steps` (a JSON list of script steps) on the main menu from a fresh data folder and
+// loads the picture of frame 40.
+Shot Take(const std::string& page, const std::string& steps) {
+  std::filesystem::create_directories(kOutput);
+  char pattern[] = "/tmp/sky-menu-shot-XXXXXX";
+  const std::filesystem::path data = mkdtemp(pattern);
+  const std::filesystem::path script = data / "session.json";
+  std::ofstream(script) << "{\"steps\": " << steps << "}";
+  const std::filesystem::path shot = data / "shot.png";
+  const std::vector<std::string> args = {"--screenshot", shot.string(),  "--frames",
+                                         "40",           "--data-dir",   (data / "d").string(),
+                                         "--script",     script.string()};
+  // In sanitizer builds the GL driver unloads its shader compiler before the leak checker runs,
+  // which then reports what the compiler kept without knowing whose it was; the game's own
+  // leaks are checked by the headless runs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer =
+      "ASAN_OPTIONS=" + Quote((asan ? std::string(asan) + ":" : "") + "detect_leaks=0") + " ";
+  Shot s;
+  s.code = Run(sanitizer + "SDL_VIDEODRIVER=offscreen ", args, data / "stderr", s.err);
+  if (s.code != 0 && s.err.find("cannot open a window") != std::string::npos) {
+    std::string err;
+    const int code = Run("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' ", args,
+                         data / "stderr", err);
+    if (code == 0 || err.find("cannot open a window") == std::string::npos) {
+      s.code = code;
+      s.err = err;
+    }
+  }
+  int channels = 0;
+  if (uint8_t* pixels = stbi_load(shot.string().c_str(), &s.width, &s.height, &channels, 4)) {
+    s.rgba.assign(pixels, pixels + static_cast<size_t>(s.width) * s.height * 4);
+    stbi_image_free(pixels);
+    std::filesystem::copy_file(shot, kOutput / ("menu-" + page + ".png"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::remove_all(data);
+  return s;
+}
+
+// A rectangle of the picture, rows counted from the top as in the file.
+struct Region {
+  const char* what;
+  int x0, y0, x1, y1;
+};
+
+double Share(const Shot& p, const Region& r, const std::function<bool(const uint8_t*)>& test) {
+  int hits = 0, all = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x, ++all) hits += test(p.at(x, y)) ? 1 : 0;
+  return all ? static_cast<double>(hits) / all : 0;
+}
+
+// Near the colour #rrggbb, each channel within `tolerance`.
+std::function<bool(const uint8_t*)> Near(uint32_t rgb, int tolerance = 12) {
+  return [=](const uint8_t* c) {
+    const int want[3] = {static_cast<int>(rgb >> 16 & 0xff), static_cast<int>(rgb >> 8 & 0xff),
+                         static_cast<int>(rgb & 0xff)};
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(c[i] - want[i]) > tolerance) return false;
+    return true;
+  };
+}
+
+struct Probe {
+  Region region;
+  std::function<bool(const uint8_t*)> test;
+  double share;  // at least this share of the region passes (0: none may)
+};
+
+struct Page {
+  std::string name;
+  std::string steps;
+  std::vector<Probe> probes;
+};
+
+std::string Call(const std::string& path, const std::string& method, const std::string& arg) {
+  return "{\"frame\": 5, \"call\": \"" + path + "\", \"method\": \"" + method +
+         "\", \"arg\": " + arg + "}";
+}
+std::string Menu(const std::string& id) {
+  return "[" + Call("MainMenuManager", "MainCanFunc", "\"" + id + "\"") + "]";
+}
+
+void PrintTo(const Page& page, std::ostream* out) {
+  *out << page.name;
+}
+
+class MenuPagesScreenshotTest : public ::testing::TestWithParam<Page> {};
+
+TEST_P(MenuPagesScreenshotTest, ThePageIsOnScreen) {
+  const Page& page = GetParam();
+  const Shot shot = Take(page.name, page.steps);
+  if (shot.code != 0 && shot.err.find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "no window could be opened, offscreen or under Xvfb: " << shot.err;
+  ASSERT_EQ(shot.code, 0) << shot.err;
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+  for (const Probe& p : page.probes) {
+    const double share = Share(shot, p.region, p.test);
+    if (p.share == 0)
+      EXPECT_EQ(share, 0.0) << page.name << ": " << p.region.what;
+    else
+      EXPECT_GE(share, p.share) << page.name << ": " << p.region.what;
+  }
+}
+
+bool Bluish(const uint8_t* c) {
+  return c[2] > c[0] + 40 && c[2] > c[1] + 20;
+}
+bool Orange(const uint8_t* c) {
+  return c[0] > 170 && c[1] > 60 && c[1] < 120 && c[2] < 70;
+}
+bool Dark(const uint8_t* c) {
+  return c[0] + c[1] + c[2] < 3 * 60;
+}
+
+// The sky above the island on the main page, which every full-screen page covers.
+const Region kSky{"the sky above the island", 480, 160, 880, 240};
+// The orange Missions button of the main page, beside its label.
+const Region kMissions{"the Missions button", 70, 268, 150, 290};
+
+const Page kPages[] = {
+    {"main",
+     "[]",
+     {{kSky, Bluish, 0.99},
+      {kMissions, Orange, 0.95},
+      {{"the wallet", 910, 25, 1250, 30}, Near(0x23364d), 0.95}}},
+    {"levels",
+     Menu("Mission"),
+     {{kSky, Bluish, 0},
+      {{"the list's backdrop below the title", 300, 120, 1260, 160}, Dark, 0.99},
+      {{"the first mission's button", 72, 182, 90, 258}, Near(0x1c3859), 0.95}}},
+    {"boss",
+     Menu("Boss"),
+     {{{"the boss list's frame", 150, 540, 1130, 585}, Near(0x140b0b), 0.99},
+      {{"the locked notice over the buttons", 180, 460, 1100, 520}, Near(0x020101), 0.99},
+      {{"the main page beside the list", 0, 160, 140, 250}, Bluish, 0.99}}},
+    {"heli",
+     Menu("Heli"),
+     {{kSky, Bluish, 0},
+      {{"the Select button", 570, 556, 620, 570}, Orange, 0.95},
+      {{"the helicopter's card", 45, 165, 385, 185}, Dark, 0.99}}},
+    {"settings",
+     "[" + Call("UI Root/MainMenu/Settings", "SettingsFunc", "\"Open\"") + "]",
+     {{{"the Missions button under the panel", 110, 302, 430, 325}, Orange, 0},
+      {{"the settings panel", 110, 540, 600, 630}, Near(0x0b1a2b), 0.99}}},
+    {"loading",
+     "[" + Call("MainMenuManager", "MainCanFunc", "\"Mission\"") + ", " +
+         Call("MainMenuManager", "LevelFunc", "0") + "]",
+     {{{"the loading screen above the text", 0, 0, kWidth, 280}, Near(0x050b12), 0.99},
+      {{"the loading screen below the tip", 0, 440, kWidth, kHeight}, Near(0x050b12), 0.99}}},
+    {"daily",
+     Menu("Daily"),
+     {{{"the daily-rewards panel over the sea", 880, 360, 1250, 460}, Dark, 0.99},
+      {kMissions, Orange, 0.95},
+      {kSky, Bluish, 0.99}}},
+};
+
+std::string PageName(const ::testing::TestParamInfo<Page>& page) {
+  return page.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MenuPagesScreenshotTest, ::testing::ValuesIn(kPages), PageName);
+
+}  // namespace
+}  // namespace sky::test
