@@ -445,8 +445,13 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
+    case ClearMode::Sky:
+      // Drawn behind the meshes further down; the colour is cleared all the same, since a
+      // software renderer that may forget the old pixels need not read them back in.
+      glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
     case ClearMode::DepthOnly:
-    case ClearMode::Sky:  // drawn behind the meshes further down
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
   }
