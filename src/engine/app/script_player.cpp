@@ -207,6 +207,11 @@ std::optional<std::string> ScriptPlayer::Report(Json& out) const {
     const std::string fieldName = spec.substr(dot + 1);
     SceneObject* object = FindObjectAnywhere(runtime_.world(), path);
     if (!object) return where + "no object at the path \"" + path + "\"";
+    // The object itself: whether it takes part in the game now (it and all its parents on).
+    if (typeName == "SceneObject" && fieldName == "active") {
+      fields[spec] = object->activeInHierarchy();
+      continue;
+    }
     std::string error;
     Component* c = Pick(*object, typeName, fieldName, false, error);
     if (!c) return where + error;
