@@ -13,8 +13,8 @@ namespace {
 // layout scaled by sqrt(1280 / 800 * 720 / 480).
 const Json kOk = {640, 188};      // the briefing's "OK"
 const Json kPause = {1235, 680};  // the HUD's pause button, top right
-const Json kResume = {640, 397};  // the pause panel's "Resume"
-const Json kCoins = {408, 391};   // the fail panel's coin revive
+const Json kResume = {872, 397};  // the pause panel's "Resume"
+const Json kCoins = {640, 391};   // the fail panel's coin revive
 
 // A press and, two frames (or a twentieth of a second) later, the release.
 void Tap(Json& steps, const Json& at, const std::string& when, const Json& time) {
