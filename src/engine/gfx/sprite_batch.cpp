@@ -1,12 +1,24 @@
 #include "engine/gfx/sprite_batch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sky::gfx {
 
 void SpriteBatch::Clear() {
   vertices_.clear();
   runs_.clear();
+  boxes_.clear();
+}
+
+void SpriteBatch::Put(size_t at, const std::array<Vec3, 4>& corners, const Rect& uv, Color color) {
+  const std::array<Vec2, 4> uvs = {Vec2{uv.xMin(), uv.yMin()}, Vec2{uv.xMin(), uv.yMax()},
+                                   Vec2{uv.xMax(), uv.yMax()}, Vec2{uv.xMax(), uv.yMin()}};
+  std::array<SpriteVertex, 6> quad;
+  size_t n = 0;
+  for (size_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quad[n++] = {corners[i], uvs[i], color};
+  vertices_.insert(vertices_.begin() + static_cast<std::ptrdiff_t>(at), quad.begin(), quad.end());
 }
 
 void SpriteBatch::AddQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color,
@@ -14,12 +26,41 @@ void SpriteBatch::AddQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Co
   if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend) {
     runs_.push_back({texture, blend, static_cast<uint32_t>(vertices_.size()), 0});
   }
-  const std::array<Vec2, 4> uvs = {Vec2{uv.xMin(), uv.yMin()}, Vec2{uv.xMin(), uv.yMax()},
-                                   Vec2{uv.xMax(), uv.yMax()}, Vec2{uv.xMax(), uv.yMin()}};
-  for (int i : {0, 1, 2, 0, 2, 3}) {
-    vertices_.push_back({corners[static_cast<size_t>(i)], uvs[static_cast<size_t>(i)], color});
-  }
+  Put(vertices_.size(), corners, uv, color);
+  constexpr float kAll = std::numeric_limits<float>::infinity();
+  boxes_.push_back({-kAll, -kAll, kAll, kAll});
   runs_.back().count += 6;
+}
+
+void SpriteBatch::AddFlatQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color,
+                              TextureId texture) {
+  Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vec3& c : corners) {
+    box = {std::min(box.xMin, c.x), std::min(box.yMin, c.y), std::max(box.xMax, c.x),
+           std::max(box.yMax, c.y)};
+  }
+  // Back through the runs until one shares the texture or one of its quads lies underneath.
+  size_t target = runs_.size();
+  for (size_t r = runs_.size(); r-- > 0;) {
+    const SpriteRun& run = runs_[r];
+    if (run.texture == texture && run.blend == BlendMode::Alpha) {
+      target = r;
+      break;
+    }
+    const auto first = boxes_.begin() + run.first / 6;
+    if (std::any_of(first, first + run.count / 6, [&](const Box& b) { return b.Overlaps(box); }))
+      break;
+  }
+  if (target == runs_.size()) {
+    runs_.push_back({texture, BlendMode::Alpha, static_cast<uint32_t>(vertices_.size()), 0});
+    target = runs_.size() - 1;
+  }
+  SpriteRun& run = runs_[target];
+  const uint32_t end = run.first + run.count;
+  Put(end, corners, uv, color);
+  boxes_.insert(boxes_.begin() + end / 6, box);
+  run.count += 6;
+  for (size_t r = target + 1; r < runs_.size(); ++r) runs_[r].first += 6;
 }
 
 void SpriteBatch::AddScreenQuad(const ScreenQuad& quad, TextureId texture) {
@@ -31,17 +72,17 @@ void SpriteBatch::AddScreenQuad(const ScreenQuad& quad, TextureId texture) {
     float dx = x - pivot.x, dy = y - pivot.y;
     return Vec3{pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c, 0.0f};
   };
-  AddQuad({place(r.xMin(), r.yMin()), place(r.xMin(), r.yMax()), place(r.xMax(), r.yMax()),
-           place(r.xMax(), r.yMin())},
-          quad.uv, quad.color, texture);
+  AddFlatQuad({place(r.xMin(), r.yMin()), place(r.xMin(), r.yMax()), place(r.xMax(), r.yMax()),
+               place(r.xMax(), r.yMin())},
+              quad.uv, quad.color, texture);
 }
 
 void SpriteBatch::AddGlyphs(std::span<const GlyphQuad> glyphs, Color color, TextureId texture) {
   for (const GlyphQuad& g : glyphs) {
     const Rect& r = g.rect;
-    AddQuad({Vec3{r.xMin(), r.yMin(), 0}, Vec3{r.xMin(), r.yMax(), 0}, Vec3{r.xMax(), r.yMax(), 0},
-             Vec3{r.xMax(), r.yMin(), 0}},
-            g.uv, color, texture);
+    AddFlatQuad({Vec3{r.xMin(), r.yMin(), 0}, Vec3{r.xMin(), r.yMax(), 0},
+                 Vec3{r.xMax(), r.yMax(), 0}, Vec3{r.xMax(), r.yMin(), 0}},
+                g.uv, color, texture);
   }
 }
 

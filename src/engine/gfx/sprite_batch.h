@@ -26,12 +26,15 @@ struct SpriteRun {
 };
 
 // Collects textured, coloured quads in the order given, merging neighbours that share texture
-// and blend mode into one run. Pure CPU; the renderer uploads the vertices.
+// and blend mode into one run. A screen quad or glyph also joins an earlier run of its texture
+// when nothing drawn since overlaps it on screen, which leaves the picture as it was with fewer
+// draw calls. Pure CPU; the renderer uploads the vertices.
 class SpriteBatch {
  public:
   void Clear();
 
-  // Corners in order bottom-left, top-left, top-right, bottom-right of the uv rect.
+  // Corners in order bottom-left, top-left, top-right, bottom-right of the uv rect. Always
+  // drawn after everything added before it.
   void AddQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color, TextureId texture,
                BlendMode blend = BlendMode::Alpha);
   // A screen quad turned about its pivot; z = 0.
@@ -45,8 +48,21 @@ class SpriteBatch {
   const std::vector<SpriteRun>& runs() const { return runs_; }
 
  private:
+  // The screen area a quad covers; world quads cover everything, so nothing passes them.
+  struct Box {
+    float xMin, yMin, xMax, yMax;
+    bool Overlaps(const Box& b) const {
+      return xMin < b.xMax && b.xMin < xMax && yMin < b.yMax && b.yMin < yMax;
+    }
+  };
+  // A screen quad, into the earliest run of its texture it can join.
+  void AddFlatQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color,
+                   TextureId texture);
+  void Put(size_t at, const std::array<Vec3, 4>& corners, const Rect& uv, Color color);
+
   std::vector<SpriteVertex> vertices_;
   std::vector<SpriteRun> runs_;
+  std::vector<Box> boxes_;  // one per quad, in the vertices' order
 };
 
 }  // namespace sky::gfx

@@ -53,6 +53,48 @@ TEST(SpriteBatchTest, NeighboursSharingTextureAndBlendShareARun) {
   EXPECT_TRUE(batch.runs().empty());
 }
 
+// A panel, a label over it, then a bar beside the label and a second label over the bar: the
+// bar may be drawn with the panel, but a quad never moves in front of one that covers it.
+TEST(SpriteBatchTest, ScreenQuadsJoinAnEarlierRunOnlyOverUncoveredGround) {
+  struct Case {
+    const char* what;
+    Rect bar;
+    size_t runs;
+  };
+  const Case cases[] = {
+      {"bar clear of the first label", {50, 0, 10, 10}, 2},
+      {"bar under the first label", {5, 0, 10, 10}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteBatch batch;
+    ScreenQuad panel, label, bar;
+    panel.rect = {0, 0, 100, 40};
+    label.rect = {0, 0, 20, 10};
+    bar.rect = c.bar;
+    bar.color = Color{1, 0, 0, 1};
+    const TextureId white{1}, font{2};
+    batch.AddScreenQuad(panel, white);
+    batch.AddScreenQuad(label, font);
+    batch.AddScreenQuad(bar, white);
+    label.rect = c.bar;
+    batch.AddScreenQuad(label, font);
+    const auto& runs = batch.runs();
+    ASSERT_EQ(runs.size(), c.runs);
+    // Every run's vertices are its own, one after another, and the bar keeps its colour.
+    uint32_t next = 0;
+    for (const SpriteRun& run : runs) {
+      EXPECT_EQ(run.first, next);
+      next += run.count;
+    }
+    EXPECT_EQ(next, batch.vertices().size());
+    const size_t barAt = c.runs == 2 ? 6 : 12;
+    EXPECT_EQ(batch.vertices()[barAt].color, bar.color);
+    EXPECT_EQ(batch.vertices()[barAt].position.x, c.bar.x);
+    EXPECT_EQ(runs.back().texture, font);
+  }
+}
+
 TEST(SpriteBatchTest, BillboardsSpanTheCameraAxes) {
   SpriteBatch batch;
   Vec3 right = Vec3::right(), up = Vec3::up();
