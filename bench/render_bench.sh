@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Frame time of the showcase scene at 1280x720 through the whole game, beside a bare GL program
-# of our own drawing the same triangles with one shader, both on llvmpipe limited to two cores.
+# of our own drawing the same triangles in the same order and blend states with two plain shaders
+# (lit meshes, unlit textured sprites), both on llvmpipe limited to two cores.
 # Each program runs RUNS times, taking turns; the lowest median of each is kept, so that other
 # work on the machine disturbs both alike.
 #   bench/render_bench.sh [BUILD_DIR [FRAMES [RUNS]]]    (build/release, 300, 3)
