@@ -69,21 +69,17 @@ TEST_F(MissionPlayTest, TheAutopilotWinsEachOfTheFirstMissionsInTwoToSixMinutes)
   }
 }
 
-TEST_F(MissionPlayTest, AGunshipThatNeverShootsIsBroughtDownAndTheMissionFails) {
+TEST_F(MissionPlayTest, AGunshipNobodyFliesIsShotDownAndTheMissionIsLost) {
   Saved(R"({"Coin": 1000})");
-  const std::string script = Write("passive.json", R"({"scene": 1, "frames": 36000,
-    "steps": [{"frame": 2, "call": "GameManager", "method": "GamePlayFun", "arg": "OK"},
-              {"frame": 2, "call": "Player", "method": "Engage"},
-              {"frame": 2, "set": "Player", "component": "Autopilot", "field": "guns",
-               "value": false}],
-    "print": {"fields": ["GameManager:GameManager.isComp", "GameManager:GameManager.isFail"],
-              "prefs": ["Coin"]}})");
-  const Json report = Report(Binary(
-      {"--headless", "--script", script, "--content", Content(), "--data-dir", dataDir_.string()}));
-  const Json& fields = report["fields"];
-  EXPECT_EQ(fields["GameManager:GameManager.isFail"], true);
-  EXPECT_EQ(fields["GameManager:GameManager.isComp"], false);
-  EXPECT_EQ(report["prefs"]["Coin"], 1000) << "nothing is paid for a lost mission";
+  const RunResult r = Mission(0);
+  ASSERT_EQ(r.code, 0) << r.err;
+  double played = 0;
+  int reward = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "mission 0 lost after %lf s, Reward %d (", &played, &reward),
+            2)
+      << r.out;
+  EXPECT_GT(played, 60) << "the enemies need a while to wear a gunship down";
+  EXPECT_EQ(SavedNow()["Coin"], 1000) << "nothing is paid for a lost mission";
 }
 
 TEST_F(MissionPlayTest, AMissionNobodyFliesRunsOutOfFramesUnfinished) {
