@@ -684,8 +684,8 @@ void Renderer::DrawSprites(const std::array<float, 16>& viewProjection, bool wor
     ++stats_.drawCalls;
     stats_.triangles += run.count / 3;
   }
-  GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-  Report(viewProjection, depthTest == GL_TRUE, true, vertices, batch_.runs());
+  if (watcher_)
+    Report(viewProjection, glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, true, vertices, batch_.runs());
 }
 
 void Renderer::Report(const std::array<float, 16>& viewProjection, bool depthTest, bool blend,
