@@ -104,6 +104,9 @@ class Button : public Behaviour {
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  // A fire button of the gunship (0 rockets, 1 gun, 2 guided missiles) is also held down while
+  // the keys, mouse buttons or gamepad controls bound to that fire button are; -1: none.
+  int fireButton = -1;
 
   bool pressed() const { return pressed_; }
   // What a pointer does to it; the UI system calls these, and so do scripted sessions.

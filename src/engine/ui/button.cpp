@@ -31,6 +31,7 @@ void Button::Describe(TypeInfo<Button>& t) {
       .Field("normalColor", &Button::normalColor)
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
+      .Field("fireButton", &Button::fireButton)
       .Method("Press", &Button::Press)
       .Method("Release", &Button::Release)
       .Method("Click", &Button::Click);

@@ -94,6 +94,25 @@ void UiSystem::BeforeUpdate() {
   if (input->ActionDown(InputAction::Help)) help_.Toggle();
   Collect();
   HandlePointer(*input);
+  HoldFireButtons(*input);
+}
+
+void UiSystem::HoldFireButtons(const InputSystem& input) {
+  // Let go of what is no longer held (or no longer shown).
+  std::erase_if(heldByFire_, [&](const Ref<Button>& ref) {
+    Button* b = ref.get();
+    if (!b) return true;
+    if (b->isActiveAndEnabled() && input.FireHeld(b->fireButton)) return false;
+    if (b->pressed() && b != pressed_.get()) b->Release(false);
+    return true;
+  });
+  for (const Element& e : elements_) {
+    auto* b = e.object->GetComponent<Button>();
+    if (!b || b->fireButton < 0 || !b->interactable || b->pressed()) continue;
+    if (!e.object->activeInHierarchy() || !input.FireHeld(b->fireButton)) continue;
+    b->Press();
+    heldByFire_.emplace_back(b);
+  }
 }
 
 void UiSystem::HandlePointer(InputSystem& input) {

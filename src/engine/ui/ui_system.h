@@ -57,6 +57,7 @@ class UiSystem : public EngineSystem {
   void Visit(SceneObject& object, const UiLayout::Frame& parent);
   Hit HitTest(Vec2 point) const;
   void HandlePointer(InputSystem& input);
+  void HoldFireButtons(const InputSystem& input);
   void DrawElement(const Element& e);
   void DrawImage(const Image& image, Rect rect, Color tint);
   void DrawJoystick(const Joystick& joystick, const UiLayout::Frame& frame);
@@ -67,6 +68,7 @@ class UiSystem : public EngineSystem {
   ControlsHelp help_;
   BusyIndicator busy_;
   Ref<Button> pressed_;
+  std::vector<Ref<Button>> heldByFire_;  // fire buttons held down by their bound controls
   Ref<Joystick> dragged_;
   bool captured_ = false;  // this system told the input that the pointer is taken
   bool pointerOnUi_ = false;

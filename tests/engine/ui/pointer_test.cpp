@@ -144,3 +144,26 @@ TEST_F(UiTest, TheJoystickFollowsDragsWithinItsRadius) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST_F(UiTest, AFireKeyHoldsItsOnScreenFireButton) {
+  Button* gun = MakeButton(MakeCanvas(), {0, 0}, {100, 40}, recorder);
+  gun->fireButton = 1;  // the gun: J by default
+  input->Push(InputEvent::Key("j", true));
+  Frames(3);
+  EXPECT_TRUE(gun->pressed());
+  EXPECT_EQ(recorder->journal, std::vector<std::string>{"press"}) << "held, not pressed again";
+  input->Push(InputEvent::Key("j", false));
+  Frames();
+  EXPECT_FALSE(gun->pressed());
+  EXPECT_EQ(recorder->journal, (std::vector<std::string>{"press", "release"}))
+      << "letting go of the key is no click";
+  input->Push(InputEvent::Key("k", true));  // the rockets' key leaves the gun alone
+  Frames();
+  EXPECT_FALSE(gun->pressed());
+}
+
+}  // namespace
+}  // namespace sky::test
