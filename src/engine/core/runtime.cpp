@@ -17,7 +17,9 @@ Runtime::Runtime() : world_(std::make_unique<World>(clock_)), previous_(g_curren
 }
 
 Runtime::~Runtime() {
-  world_.reset();  // behaviours' destroy rules may still ask for the clock
+  // Destroy rules may still ask for the world and the clock, so the world empties itself first.
+  world_->DestroyEverything();
+  world_.reset();
   systems_.clear();
   g_current = previous_;
 }

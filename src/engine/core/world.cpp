@@ -55,10 +55,14 @@ std::vector<Ref<Component>> Snapshot(const SceneObject& o) {
 
 World::World(Clock& clock) : clock_(clock), scheduler_(clock) {}
 
-World::~World() {
-  // The run is over: every object goes, with its disable and destroy rules.
-  for (SceneObject* root : std::vector<SceneObject*>(roots_)) Destroy(root, 0);
-  FlushDestroyed();
+World::~World() { DestroyEverything(); }
+
+void World::DestroyEverything() {
+  // Destroy rules may destroy more; the flush goes on until nothing is left.
+  while (!roots_.empty()) {
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) Destroy(root, 0);
+    FlushDestroyed();
+  }
   for (SceneObject* s : std::vector<SceneObject*>(staged_)) DiscardStaged(s);
 }
 

@@ -50,6 +50,9 @@ class World {
   void MarkPersistent(SceneObject& root);
   // Destroys every object not kept across scene loads (their disable and destroy rules run).
   void DestroyScene();
+  // The run is over: every object goes, with its disable and destroy rules, which may still
+  // use the world.
+  void DestroyEverything();
   // Removes what was destroyed this frame and what came due; returns how many objects went.
   int FlushDestroyed();
   // Moves delayed destructions that have come due into this frame's list.

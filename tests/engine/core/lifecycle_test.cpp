@@ -166,3 +166,35 @@ TEST_F(CoreTest, ReflectionListsFieldsInOrderWithDefaults) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Leaves something behind when it goes, the way a panel hides its banner on the way out.
+class Litterer : public Behaviour {
+  SKY_COMPONENT(Litterer)
+ public:
+  static inline int destroyed = 0;
+  void OnDestroy() override {
+    ++destroyed;
+    if (gameObject().name() != "first") return;
+    SceneObject* more = CreateObject("second");
+    more->AddComponent<Litterer>();
+    Destroy(FindObject("other"));
+  }
+};
+void Litterer::Describe(TypeInfo<Litterer>&) {}
+
+TEST(RuntimeShutdown, DestroyRulesMayStillUseTheWorld) {
+  Litterer::destroyed = 0;
+  {
+    Runtime runtime;
+    CreateObject("first")->AddComponent<Litterer>();
+    CreateObject("other");
+    runtime.RunFrame(1.0f / 60);
+  }
+  EXPECT_EQ(Litterer::destroyed, 2) << "what a destroy rule makes at the end goes too";
+}
+
+}  // namespace
+}  // namespace sky::test
