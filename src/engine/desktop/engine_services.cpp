@@ -1,3 +1,4 @@
+#include "engine/pointer/pointer_system.h"
 #include "engine/desktop/engine_services.h"
 
 #include <memory>
@@ -41,6 +42,8 @@ InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, Pre
   runtime.AddSystem(std::make_unique<SettingsSystem>(settings));
   runtime.AddSystem(std::make_unique<PhysicsSystem>());
   runtime.AddSystem(std::make_unique<UiSystem>());
+  // After the screen UI, which decides whether the pointer is over it.
+  runtime.AddSystem(std::make_unique<PointerSystem>());
   const AdSettings shipped = AdSettings::Load(paths.content / "settings" / "ads.json", {});
   runtime.AddSystem(
       std::make_unique<AdsSystem>(AdSettings::Load(paths.data / "ads.json", shipped)));
