@@ -82,13 +82,13 @@ class LoadContext {
  public:
   using Bind = std::function<std::optional<std::string>(Object*)>;
   virtual ~LoadContext() = default;
-  // Arranges for `bind` to receive the object named by `spec` (a path, an id or a handle) when
+  // Arranges for `bind` to receive the object named by `reference` (a path, an id or a handle) when
   // the whole file has been read. `bind` returns an error text when the object does not fit.
-  virtual void DeferReference(const Value& spec, Bind bind) = 0;
-  virtual std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) = 0;
+  virtual void DeferReference(const Value& reference, Bind bind) = 0;
+  virtual std::optional<std::string> ResolveTemplate(const Value& reference, Template& out) = 0;
   // Textures and sounds are found by name among the registered assets.
-  virtual std::optional<std::string> ResolveTexture(const Value& spec, Texture& out);
-  virtual std::optional<std::string> ResolveClip(const Value& spec, AudioClip& out);
+  virtual std::optional<std::string> ResolveTexture(const Value& reference, Texture& out);
+  virtual std::optional<std::string> ResolveClip(const Value& reference, AudioClip& out);
 };
 
 using FieldError = std::optional<std::string>;

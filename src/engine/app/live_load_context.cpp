@@ -11,25 +11,25 @@ std::optional<std::string> LiveLoadContext::TakeError() {
   return e;
 }
 
-void LiveLoadContext::DeferReference(const Value& spec, Bind bind) {
+void LiveLoadContext::DeferReference(const Value& reference, Bind bind) {
   Object* o = nullptr;
-  if (auto* h = std::get_if<Handle>(&spec.v)) {
+  if (auto* h = std::get_if<Handle>(&reference.v)) {
     o = Object::Resolve(*h);
     if (!o) error_ = "the object referred to no longer exists";
-  } else if (const std::string* path = spec.string(); path && !path->starts_with('#')) {
+  } else if (const std::string* path = reference.string(); path && !path->starts_with('#')) {
     o = FindObjectAnywhere(world_, *path);
     if (!o) error_ = "no object at the path \"" + *path + "\"";
   } else {
-    error_ =
-        "a live object is named by its path, not " + (spec.string() ? "an id" : spec.KindName());
+    error_ = "a live object is named by its path, not " +
+             (reference.string() ? "an id" : reference.KindName());
   }
   if (!o) return;
   if (auto e = bind(o)) error_ = *e;
 }
 
-std::optional<std::string> LiveLoadContext::ResolveTemplate(const Value& spec, Template& out) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a template name, got " + spec.KindName();
+std::optional<std::string> LiveLoadContext::ResolveTemplate(const Value& reference, Template& out) {
+  const std::string* name = reference.string();
+  if (!name) return "expected a template name, got " + reference.KindName();
   std::string error;
   auto t = templates_.Find(*name, error);
   if (!t) return error;

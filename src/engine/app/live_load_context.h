@@ -20,8 +20,8 @@ class LiveLoadContext final : public LoadContext {
   // The error of a reference that could not be bound, if any; cleared by the call.
   std::optional<std::string> TakeError();
 
-  void DeferReference(const Value& spec, Bind bind) override;
-  std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) override;
+  void DeferReference(const Value& reference, Bind bind) override;
+  std::optional<std::string> ResolveTemplate(const Value& reference, Template& out) override;
 
  private:
   const World& world_;

@@ -198,24 +198,24 @@ std::optional<std::string> ScriptPlayer::Report(Json& out) const {
   const SessionScript::Print& print = script_.print();
   Json fields = Json::object();
   for (size_t i = 0; i < print.fields.size(); ++i) {
-    const std::string& spec = print.fields[i];
+    const std::string& reference = print.fields[i];
     const std::string where = script_.file() + ": /print/fields/" + std::to_string(i) + ": ";
-    const size_t colon = spec.rfind(':');
-    const size_t dot = spec.find('.', colon);
-    const std::string path = spec.substr(0, colon);
-    const std::string typeName = spec.substr(colon + 1, dot - colon - 1);
-    const std::string fieldName = spec.substr(dot + 1);
+    const size_t colon = reference.rfind(':');
+    const size_t dot = reference.find('.', colon);
+    const std::string path = reference.substr(0, colon);
+    const std::string typeName = reference.substr(colon + 1, dot - colon - 1);
+    const std::string fieldName = reference.substr(dot + 1);
     SceneObject* object = FindObjectAnywhere(runtime_.world(), path);
     if (!object) return where + "no object at the path \"" + path + "\"";
     // The object itself: whether it takes part in the game now (it and all its parents on).
     if (typeName == "SceneObject" && fieldName == "active") {
-      fields[spec] = object->activeInHierarchy();
+      fields[reference] = object->activeInHierarchy();
       continue;
     }
     std::string error;
     Component* c = Pick(*object, typeName, fieldName, false, error);
     if (!c) return where + error;
-    fields[spec] = Printable(c->type().FindField(fieldName)->read(*c));
+    fields[reference] = Printable(c->type().FindField(fieldName)->read(*c));
   }
   Json prefs = Json::object();
   const Json stored = prefs_.ToJson();

@@ -11,22 +11,22 @@ std::optional<std::string> FieldCheckContext::TakeReferenceError() {
   return e;
 }
 
-void FieldCheckContext::DeferReference(const Value& spec, Bind) {
-  if (const std::string* path = spec.string()) {
+void FieldCheckContext::DeferReference(const Value& reference, Bind) {
+  if (const std::string* path = reference.string()) {
     if (path->empty() || *path == "#") referenceError_ = "an empty reference";
     return;
   }
-  if (const Value* id = spec.Find("id"); id && id->string() && !id->string()->empty()) {
-    if (spec.map()->size() != 1) referenceError_ = "a reference by id has only the key \"id\"";
+  if (const Value* id = reference.Find("id"); id && id->string() && !id->string()->empty()) {
+    if (reference.map()->size() != 1) referenceError_ = "a reference by id has only the key \"id\"";
     return;
   }
   referenceError_ =
-      "expected a reference (a path, \"#id\" or {\"id\": ...}), got " + spec.KindName();
+      "expected a reference (a path, \"#id\" or {\"id\": ...}), got " + reference.KindName();
 }
 
-std::optional<std::string> FieldCheckContext::ResolveTemplate(const Value& spec, Template&) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a template name, got " + spec.KindName();
+std::optional<std::string> FieldCheckContext::ResolveTemplate(const Value& reference, Template&) {
+  const std::string* name = reference.string();
+  if (!name) return "expected a template name, got " + reference.KindName();
   if (!templates_.Exists(*name))
     return "no template named \"" + *name + "\"" + DidYouMean(*name, templates_.Names());
   return std::nullopt;

@@ -19,8 +19,8 @@ class FieldCheckContext final : public LoadContext {
   // The error of the last reference seen, if its form was wrong; cleared by the call.
   std::optional<std::string> TakeReferenceError();
 
-  void DeferReference(const Value& spec, Bind bind) override;
-  std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) override;
+  void DeferReference(const Value& reference, Bind bind) override;
+  std::optional<std::string> ResolveTemplate(const Value& reference, Template& out) override;
 
  private:
   TemplateLibrary& templates_;

@@ -57,21 +57,22 @@ SceneObject* ObjectBuilder::BuildTree(const ObjectDesc& desc, SceneObject* paren
   return o;
 }
 
-void ObjectBuilder::DeferReference(const Value& spec, Bind bind) {
-  pending_.push_back(Pending{spec, std::move(bind), file_, where_, scope_});
+void ObjectBuilder::DeferReference(const Value& reference, Bind bind) {
+  pending_.push_back(Pending{reference, std::move(bind), file_, where_, scope_});
 }
 
-Object* ObjectBuilder::Lookup(const Value& spec, SceneObject* scope, std::string& error) const {
-  if (auto* h = std::get_if<Handle>(&spec.v)) {
+Object* ObjectBuilder::Lookup(const Value& reference, SceneObject* scope,
+                              std::string& error) const {
+  if (auto* h = std::get_if<Handle>(&reference.v)) {
     auto it = remap_.find(h->index);
     if (it != remap_.end() && it->second.first == *h) return it->second.second;
     if (Object* o = Object::Resolve(*h)) return o;
     error = "the object referred to no longer exists";
     return nullptr;
   }
-  const std::string* text = spec.string();
+  const std::string* text = reference.string();
   std::string id;
-  if (const Value* idv = spec.Find("id"); idv && idv->string()) id = *idv->string();
+  if (const Value* idv = reference.Find("id"); idv && idv->string()) id = *idv->string();
   if (text && !text->empty() && (*text)[0] == '#') id = text->substr(1);
   if (!id.empty()) {
     auto it = ids_.find(id);
@@ -80,7 +81,7 @@ Object* ObjectBuilder::Lookup(const Value& spec, SceneObject* scope, std::string
     return nullptr;
   }
   if (!text) {
-    error = "a reference is a path string or {\"id\": ...}, not " + spec.KindName();
+    error = "a reference is a path string or {\"id\": ...}, not " + reference.KindName();
     return nullptr;
   }
   const std::string& path = *text;
@@ -103,7 +104,7 @@ Object* ObjectBuilder::Lookup(const Value& spec, SceneObject* scope, std::string
 std::optional<std::string> ObjectBuilder::Finish() {
   for (Pending& p : pending_) {
     std::string error;
-    Object* o = Lookup(p.spec, p.scope, error);
+    Object* o = Lookup(p.reference, p.scope, error);
     if (!o) {
       errors_.push_back(Place(p.file, p.where) + ": " + error);
       continue;
@@ -120,9 +121,9 @@ std::optional<std::string> ObjectBuilder::Finish() {
   return std::nullopt;
 }
 
-std::optional<std::string> ObjectBuilder::ResolveTemplate(const Value& spec, Template& out) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a template name, got " + spec.KindName();
+std::optional<std::string> ObjectBuilder::ResolveTemplate(const Value& reference, Template& out) {
+  const std::string* name = reference.string();
+  if (!name) return "expected a template name, got " + reference.KindName();
   if (!templates_) return "no templates are available here";
   std::string error;
   auto t = templates_(*name, error);

@@ -33,19 +33,19 @@ class ObjectBuilder final : public LoadContext {
   // Copies map the original's handles onto the new objects.
   void MapHandle(Handle original, Object* copy) { remap_[original.index] = {original, copy}; }
 
-  void DeferReference(const Value& spec, Bind bind) override;
-  std::optional<std::string> ResolveTemplate(const Value& spec, Template& out) override;
+  void DeferReference(const Value& reference, Bind bind) override;
+  std::optional<std::string> ResolveTemplate(const Value& reference, Template& out) override;
 
  private:
   struct Pending {
-    Value spec;
+    Value reference;
     Bind bind;
     std::string file;
     std::string where;
     SceneObject* scope;
   };
   SceneObject* BuildTree(const ObjectDesc& desc, SceneObject* parent, SceneObject* scope);
-  Object* Lookup(const Value& spec, SceneObject* scope, std::string& error) const;
+  Object* Lookup(const Value& reference, SceneObject* scope, std::string& error) const;
   std::string Place(const std::string& file, const std::string& where) const;
 
   World& world_;

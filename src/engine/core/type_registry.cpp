@@ -163,18 +163,18 @@ FieldError FieldTraits<Rect>::Assign(Rect& f, const Value& v, LoadContext&) {
   return std::nullopt;
 }
 
-std::optional<std::string> LoadContext::ResolveTexture(const Value& spec, Texture& out) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a texture name, got " + spec.KindName();
+std::optional<std::string> LoadContext::ResolveTexture(const Value& reference, Texture& out) {
+  const std::string* name = reference.string();
+  if (!name) return "expected a texture name, got " + reference.KindName();
   auto t = Assets::FindTexture(*name);
   if (!t) return "no texture named \"" + *name + "\"";
   out = *t;
   return std::nullopt;
 }
 
-std::optional<std::string> LoadContext::ResolveClip(const Value& spec, AudioClip& out) {
-  const std::string* name = spec.string();
-  if (!name) return "expected a sound name, got " + spec.KindName();
+std::optional<std::string> LoadContext::ResolveClip(const Value& reference, AudioClip& out) {
+  const std::string* name = reference.string();
+  if (!name) return "expected a sound name, got " + reference.KindName();
   auto c = Assets::FindClip(*name);
   if (!c) return "no sound named \"" + *name + "\"";
   out = *c;
