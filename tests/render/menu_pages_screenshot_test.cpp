@@ -48,14 +48,16 @@ int Run(const std::string& prefix, const std::vector<std::string>& args,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Plays `steps` (a JSON list of script steps) on the main menu from a fresh data folder and
-// loads the picture of frame 40.
-Shot Take(const std::string& page, const std::string& steps) {
+// Plays `steps` (a JSON list of script steps) on a scene (the main menu unless `scene` says
+// another build index) from a fresh data folder and loads the picture of frame 40, kept as
+// <picture>.png.
+Shot Take(const std::string& picture, const std::string& steps, int scene) {
   std::filesystem::create_directories(kOutput);
   char pattern[] = "/tmp/sky-menu-shot-XXXXXX";
   const std::filesystem::path data = mkdtemp(pattern);
   const std::filesystem::path script = data / "session.json";
-  std::ofstream(script) << "{\"steps\": " << steps << "}";
+  std::ofstream(script) << "{" << (scene >= 0 ? "\"scene\": " + std::to_string(scene) + ", " : "")
+                        << "\"steps\": " << steps << "}";
   const std::filesystem::path shot = data / "shot.png";
   const std::vector<std::string> args = {"--screenshot", shot.string(),  "--frames",
                                          "40",           "--data-dir",   (data / "d").string(),
@@ -81,7 +83,7 @@ Shot Take(const std::string& page, const std::string& steps) {
   if (uint8_t* pixels = stbi_load(shot.string().c_str(), &s.width, &s.height, &channels, 4)) {
     s.rgba.assign(pixels, pixels + static_cast<size_t>(s.width) * s.height * 4);
     stbi_image_free(pixels);
-    std::filesystem::copy_file(shot, kOutput / ("menu-" + page + ".png"),
+    std::filesystem::copy_file(shot, kOutput / (picture + ".png"),
                                std::filesystem::copy_options::overwrite_existing);
   }
   std::filesystem::remove_all(data);
@@ -122,6 +124,7 @@ struct Page {
   std::string name;
   std::string steps;
   std::vector<Probe> probes;
+  int scene = -1;  // build index; the main menu when -1
 };
 
 std::string Call(const std::string& path, const std::string& method, const std::string& arg) {
@@ -140,7 +143,8 @@ class MenuPagesScreenshotTest : public ::testing::TestWithParam<Page> {};
 
 TEST_P(MenuPagesScreenshotTest, ThePageIsOnScreen) {
   const Page& page = GetParam();
-  const Shot shot = Take(page.name, page.steps);
+  const Shot shot =
+      Take((page.scene >= 0 ? "mission-" : "menu-") + page.name, page.steps, page.scene);
   if (shot.code != 0 && shot.err.find("cannot open a window") != std::string::npos)
     GTEST_SKIP() << "no window could be opened, offscreen or under Xvfb: " << shot.err;
   ASSERT_EQ(shot.code, 0) << shot.err;
@@ -207,11 +211,56 @@ const Page kPages[] = {
       {kSky, Bluish, 0.99}}},
 };
 
+// The mission scene's HUD and panels, over mission 0 right after its briefing.
+constexpr int kMissionScene = 1;
+std::string Mission(std::initializer_list<std::string> calls) {
+  std::string steps = "[";
+  int frame = 5;
+  for (const std::string& c : calls) {
+    const size_t space = c.find(' ');
+    const std::string method = space == std::string::npos ? c : c.substr(0, space);
+    const std::string arg = space == std::string::npos ? "" : c.substr(space + 1);
+    steps += std::string(frame > 5 ? ", " : "") + "{\"frame\": " + std::to_string(frame) +
+             ", \"call\": \"GameManager\", \"method\": \"" + method + "\"" +
+             (arg.empty() ? "" : ", \"arg\": \"" + arg + "\"") + "}";
+    frame += 3;
+  }
+  return steps + "]";
+}
+bool MissionOrange(const uint8_t* c) {
+  return c[0] > 180 && c[1] > 80 && c[1] < 120 && c[2] < 70;
+}
+const Region kBriefingHeader{"the briefing's orange header", 300, 145, 980, 185};
+const Region kResume{"the orange Resume button", 700, 300, 1040, 345};
+
+const std::vector<Page> kMissionPages = {
+    {"briefing", "[]", {{kBriefingHeader, MissionOrange, 0.7}}, kMissionScene},  // under its title
+    {"hud",
+     Mission({"GamePlayFun OK"}),
+     {{kBriefingHeader, MissionOrange, 0}, {kResume, MissionOrange, 0}},
+     kMissionScene},
+    {"pause",
+     Mission({"GamePlayFun OK", "GamePlayFun Pause"}),
+     {{kResume, MissionOrange, 0.9}},
+     kMissionScene},
+    {"fail",
+     Mission({"GamePlayFun OK", "LevelFailed"}),
+     {{{"the red header of the fail panel", 520, 135, 1230, 180}, Near(0xc43c33, 30), 0.7}},
+     kMissionScene},
+    {"complete",
+     Mission({"GamePlayFun OK", "LevelComp"}),
+     {{{"the green header of the complete panel", 530, 170, 1220, 220}, Near(0x2f6e3b, 30), 0.7},
+      {{"the orange Next button", 730, 390, 1010, 440}, MissionOrange, 0.9}},
+     kMissionScene},
+};
+
 std::string PageName(const ::testing::TestParamInfo<Page>& page) {
   return page.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MenuPagesScreenshotTest, ::testing::ValuesIn(kPages), PageName);
+INSTANTIATE_TEST_SUITE_P(MissionPanels, MenuPagesScreenshotTest, ::testing::ValuesIn(kMissionPages),
+                         PageName);
 
 }  // namespace
 }  // namespace sky::test
