@@ -1,6 +1,7 @@
 #include "game/player/register_player_types.h"
 
 #include "game/player/autopilot.h"
+#include "game/player/heli_handling.h"
 #include "game/player/camera_smooth_follow.h"
 #include "game/player/camra_rotate.h"
 #include "game/player/damage.h"
@@ -52,6 +53,7 @@ void RegisterPlayerTypes() {
   TypeOf<HittedGUI>();
   TypeOf<ManageHealth>();
   TypeOf<Autopilot>();
+  TypeOf<HeliHandling>();
 }
 
 }  // namespace sky
