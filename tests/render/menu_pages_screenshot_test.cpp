@@ -3,17 +3,17 @@
 // is the one on screen (its panel's colour where the panel is). The pictures stay in
 // <build>/render as menu-<page>.png for a person to look at.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "render/game_screenshot.h"
 
 namespace sky::test {
 namespace {
@@ -21,37 +21,10 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 const std::filesystem::path kOutput = SKY_RENDER_OUTPUT;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Shot {
-  int code = -1;
-  std::string err;
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-int Run(const std::string& prefix, const std::vector<std::string>& args,
-        const std::filesystem::path& errFile, std::string& err) {
-  std::string command = prefix + Quote(SKYFANG_BINARY);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " >/dev/null 2>" + Quote(errFile.string());
-  const int status = std::system(command.c_str());
-  std::ifstream in(errFile);
-  std::stringstream s;
-  s << in.rdbuf();
-  err = s.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Plays `steps` (a JSON list of script steps) on a scene (the main menu unless `scene` says
 // another build index) from a fresh data folder and loads the picture of frame 40, kept as
 // <picture>.png.
-Shot Take(const std::string& picture, const std::string& steps, int scene) {
+Screenshot Take(const std::string& picture, const std::string& steps, int scene) {
   std::filesystem::create_directories(kOutput);
   char pattern[] = "/tmp/sky-menu-shot-XXXXXX";
   const std::filesystem::path data = mkdtemp(pattern);
@@ -59,48 +32,13 @@ Shot Take(const std::string& picture, const std::string& steps, int scene) {
   std::ofstream(script) << "{" << (scene >= 0 ? "\"scene\": " + std::to_string(scene) + ", " : "")
                         << "\"steps\": " << steps << "}";
   const std::filesystem::path shot = data / "shot.png";
-  const std::vector<std::string> args = {"--screenshot", shot.string(),  "--frames",
-                                         "40",           "--data-dir",   (data / "d").string(),
-                                         "--script",     script.string()};
-  // In sanitizer builds the GL driver unloads its shader compiler before the leak checker runs,
-  // which then reports what the compiler kept without knowing whose it was; the game's own
-  // leaks are checked by the headless runs.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string sanitizer =
-      "ASAN_OPTIONS=" + Quote((asan ? std::string(asan) + ":" : "") + "detect_leaks=0") + " ";
-  Shot s;
-  s.code = Run(sanitizer + "SDL_VIDEODRIVER=offscreen ", args, data / "stderr", s.err);
-  if (s.code != 0 && s.err.find("cannot open a window") != std::string::npos) {
-    std::string err;
-    const int code = Run("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' ", args,
-                         data / "stderr", err);
-    if (code == 0 || err.find("cannot open a window") == std::string::npos) {
-      s.code = code;
-      s.err = err;
-    }
-  }
-  int channels = 0;
-  if (uint8_t* pixels = stbi_load(shot.string().c_str(), &s.width, &s.height, &channels, 4)) {
-    s.rgba.assign(pixels, pixels + static_cast<size_t>(s.width) * s.height * 4);
-    stbi_image_free(pixels);
+  Screenshot s = TakeScreenshot(
+      {"--frames", "40", "--data-dir", (data / "d").string(), "--script", script.string()}, shot);
+  if (!s.picture.rgba.empty())
     std::filesystem::copy_file(shot, kOutput / (picture + ".png"),
                                std::filesystem::copy_options::overwrite_existing);
-  }
   std::filesystem::remove_all(data);
   return s;
-}
-
-// A rectangle of the picture, rows counted from the top as in the file.
-struct Region {
-  const char* what;
-  int x0, y0, x1, y1;
-};
-
-double Share(const Shot& p, const Region& r, const std::function<bool(const uint8_t*)>& test) {
-  int hits = 0, all = 0;
-  for (int y = r.y0; y < r.y1; ++y)
-    for (int x = r.x0; x < r.x1; ++x, ++all) hits += test(p.at(x, y)) ? 1 : 0;
-  return all ? static_cast<double>(hits) / all : 0;
 }
 
 // Near the colour #rrggbb, each channel within `tolerance`.
@@ -143,15 +81,15 @@ class MenuPagesScreenshotTest : public ::testing::TestWithParam<Page> {};
 
 TEST_P(MenuPagesScreenshotTest, ThePageIsOnScreen) {
   const Page& page = GetParam();
-  const Shot shot =
+  const Screenshot shot =
       Take((page.scene >= 0 ? "mission-" : "menu-") + page.name, page.steps, page.scene);
-  if (shot.code != 0 && shot.err.find("cannot open a window") != std::string::npos)
+  if (shot.noWindow())
     GTEST_SKIP() << "no window could be opened, offscreen or under Xvfb: " << shot.err;
   ASSERT_EQ(shot.code, 0) << shot.err;
-  ASSERT_EQ(shot.width, kWidth);
-  ASSERT_EQ(shot.height, kHeight);
+  ASSERT_EQ(shot.picture.width, kWidth);
+  ASSERT_EQ(shot.picture.height, kHeight);
   for (const Probe& p : page.probes) {
-    const double share = Share(shot, p.region, p.test);
+    const double share = Share(shot.picture, p.region, p.test);
     if (p.share == 0)
       EXPECT_EQ(share, 0.0) << page.name << ": " << p.region.what;
     else
