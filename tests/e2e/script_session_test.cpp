@@ -1,6 +1,6 @@
 #include "e2e_fixture.h"
-#include "engine/app/script_input_sink.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 #include "platform/runtime.h"
 
 namespace sky::test {
@@ -68,35 +68,43 @@ TEST_F(EndToEndTest, UntilStopsTheSessionEarly) {
   EXPECT_EQ(Report(Session({"--script", script, "--frames", "5"}))["frames"], 5);
 }
 
-// Takes the input steps of a session, as the game's input service does.
-class RecordingInput final : public EngineSystem, public ScriptInputSink {
+// Notes the joystick the input service holds after each frame that changed it.
+class JoystickRecorder final : public EngineSystem {
  public:
-  std::optional<std::string> ApplyScriptInput(const Value& input) override {
-    if (!input.Find("throttle")) return "this input has no throttle";
+  explicit JoystickRecorder(const InputSystem& input) : input_(input) {}
+  void EndFrame() override {
+    const std::optional<Vec2>& joystick = input_.currentOverride().joystick;
+    if (!joystick || (!xs.empty() && xs.back() == joystick->x)) return;
     frames.push_back(Time::frameCount());
-    throttles.push_back(input.Find("throttle")->number());
-    return std::nullopt;
+    xs.push_back(joystick->x);
   }
   static inline std::vector<int> frames;
-  static inline std::vector<double> throttles;
+  static inline std::vector<double> xs;
+
+ private:
+  const InputSystem& input_;
 };
 
 TEST_F(EndToEndTest, InputStepsGoToTheInputService) {
-  RecordingInput::frames.clear();
-  RecordingInput::throttles.clear();
+  JoystickRecorder::frames.clear();
+  JoystickRecorder::xs.clear();
   HeadlessHooks hooks;
-  hooks.setup = [](Runtime& runtime) { runtime.AddSystem(std::make_unique<RecordingInput>()); };
+  hooks.setup = [](Runtime& runtime) {
+    auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+    runtime.AddSystem(std::make_unique<JoystickRecorder>(*input));
+  };
   const std::string script = Write("input.json", R"({"scene": "test script", "frames": 10,
-    "steps": [{"frame": 3, "input": {"throttle": 0.5}}, {"frame": 6, "input": {"throttle": 1}}]})");
+    "steps": [{"frame": 3, "input": {"joystick": [0.5, 0]}},
+              {"frame": 6, "input": {"joystick": [1, 0]}}]})");
   Report(Session({"--script", script}, hooks));
-  EXPECT_EQ(RecordingInput::frames, (std::vector<int>{3, 6}));
-  EXPECT_EQ(RecordingInput::throttles, (std::vector<double>{0.5, 1}));
+  EXPECT_EQ(JoystickRecorder::frames, (std::vector<int>{3, 6}));
+  EXPECT_EQ(JoystickRecorder::xs, (std::vector<double>{0.5, 1}));
 
   const std::string refused = Write("refused.json", R"({"scene": "test script", "frames": 10,
     "steps": [{"frame": 2, "input": {"brake": true}}]})");
   const RunResult r = Session({"--script", refused}, hooks);
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("refused.json: step 0 (/steps/0): this input has no throttle"),
+  EXPECT_NE(r.err.find("refused.json: step 0 (/steps/0): input: unknown part \"brake\""),
             std::string::npos)
       << r.err;
 }

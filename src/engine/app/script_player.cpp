@@ -5,10 +5,10 @@
 
 #include "engine/app/live_load_context.h"
 #include "engine/app/object_path.h"
-#include "engine/app/script_input_sink.h"
 #include "engine/content/json_value.h"
 #include "engine/content/nearest_name.h"
 #include "engine/content/template_library.h"
+#include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
 #include "platform/prefs.h"
 
@@ -30,6 +30,16 @@ Json Number(double d) {
   if (ec != std::errc()) return d;
   *end = '\0';
   return std::strtod(text, nullptr);
+}
+
+std::optional<Vec2> PairOf(const Value& v) {
+  const Value::List* l = v.list();
+  if (!l || l->size() != 2 || !(*l)[0].isNumber() || !(*l)[1].isNumber()) return std::nullopt;
+  return Vec2(static_cast<float>((*l)[0].number()), static_cast<float>((*l)[1].number()));
+}
+
+const bool* BoolOf(const Value& v) {
+  return std::get_if<bool>(&v.v);
 }
 
 }  // namespace
@@ -164,9 +174,9 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
       runtime_.clock().SetTimeScale(static_cast<float>(step.value.number()));
       return std::nullopt;
     case Kind::Input: {
-      auto* sink = runtime_.System<ScriptInputSink>();
-      if (!sink) return "no input service takes scripted input in this run";
-      return sink->ApplyScriptInput(step.value);
+      auto* input = runtime_.System<InputSystem>();
+      if (!input) return "no input service takes scripted input in this run";
+      return ApplyInput(*input, step.value);
     }
   }
   return std::nullopt;
@@ -224,6 +234,72 @@ std::optional<std::string> ScriptPlayer::Report(Json& out) const {
     prefs[key] = stored.contains(key) ? stored[key] : Json();
   if (!print.fields.empty()) out["fields"] = std::move(fields);
   if (print.allPrefs || !print.prefs.empty()) out["prefs"] = std::move(prefs);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::ApplyInput(InputSystem& target, const Value& input) {
+  const Value::Map* map = input.map();
+  if (!map)
+    return "an input step is an object such as {\"tilt\": [0, -0.5]}, not " + input.KindName();
+  InputOverride o = target.currentOverride();
+  if (const Value* clear = input.Find("clear")) {
+    if (!BoolOf(*clear)) return "input clear: expected true or false";
+    if (*BoolOf(*clear)) o = InputOverride{};
+  }
+  std::vector<InputEvent> events;
+  for (const auto& [key, value] : *map) {
+    if (key == "clear") continue;
+    if (key == "tilt" || key == "joystick") {
+      std::optional<Vec2>& part = key == "tilt" ? o.tilt : o.joystick;
+      if (value.isNull()) {
+        part.reset();
+      } else if (auto pair = PairOf(value)) {
+        part = pair;
+      } else {
+        return "input " + key + ": expected [x, y] or null, got " + value.KindName();
+      }
+    } else if (key == "fire") {
+      const Value::Map* fire = value.map();
+      if (!fire) return "input fire: expected {\"rockets\", \"gun\", \"missiles\"}";
+      for (const auto& [name, held] : *fire) {
+        const int index = name == "rockets" ? 0 : name == "gun" ? 1 : name == "missiles" ? 2 : -1;
+        if (index < 0) return "input fire: \"" + name + "\" is not rockets, gun or missiles";
+        if (held.isNull())
+          o.fire[index].reset();
+        else if (const bool* b = BoolOf(held))
+          o.fire[index] = *b;
+        else
+          return "input fire " + name + ": expected true, false or null";
+      }
+    } else if (key == "back") {
+      const bool* b = BoolOf(value);
+      if (!b) return "input back: expected true or false";
+      o.back = *b;
+    } else if (key == "keys") {
+      const Value::Map* keys = value.map();
+      if (!keys) return "input keys: expected {\"name\": true (down) or false (up)}";
+      for (const auto& [name, down] : *keys) {
+        const bool* b = BoolOf(down);
+        if (!b) return "input keys " + name + ": expected true or false";
+        events.push_back(InputEvent::Key(name, *b));
+      }
+    } else if (key == "pointer") {
+      const Value* at = value.Find("at");
+      auto where = at ? PairOf(*at) : std::nullopt;
+      if (!where) return "input pointer: expected {\"at\": [x, y], \"down\": true or false}";
+      events.push_back(InputEvent::MouseMotion(*where, *where - target.mousePosition()));
+      if (const Value* down = value.Find("down")) {
+        const bool* b = BoolOf(*down);
+        if (!b) return "input pointer down: expected true or false";
+        events.push_back(InputEvent::MouseButton(0, *b, *where));
+      }
+    } else {
+      return "input: unknown part \"" + key +
+             "\" (tilt, joystick, fire, back, keys, pointer, clear)";
+    }
+  }
+  target.SetOverride(o);
+  for (InputEvent& e : events) target.Push(std::move(e));
   return std::nullopt;
 }
 

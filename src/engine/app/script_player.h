@@ -10,6 +10,7 @@
 
 namespace sky {
 
+class InputSystem;
 class PrefsStore;
 class TemplateLibrary;
 
@@ -32,6 +33,15 @@ class ScriptPlayer final : public EngineSystem {
   // Fills "fields" and "prefs" as the script's "print" asks; an error line when a field named
   // there cannot be read.
   std::optional<std::string> Report(Json& out) const;
+
+  // Plays a session's "input" step on `input`, changing only what it names:
+  //   {"tilt": [x, y], "joystick": [x, y], "fire": {"rockets": true, "gun": false,
+  //    "missiles": null}, "back": true, "keys": {"f1": true, "j": false},
+  //    "pointer": {"at": [x, y], "down": true}, "clear": true}
+  // null hands a part back to the devices; "clear" first drops the whole override. Keys and the
+  // pointer go in as events, seen from the next frame. An error text when the step is refused;
+  // then nothing has changed.
+  static std::optional<std::string> ApplyInput(InputSystem& input, const Value& step);
 
  private:
   bool Due(const SessionScript::Step& step) const;

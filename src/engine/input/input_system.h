@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/script_input_sink.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/input_event.h"
@@ -23,8 +22,9 @@ namespace sky {
 //   auto* input = runtime.AddSystem(std::make_unique<InputSystem>(
 //       InputBindings::LoadFile(dataDir / InputBindings::kSettingsFile)));
 //   input->Push(InputEvent::Key("J", true));
-// Scripted sessions reach it through their "input" steps (see ApplyScriptInput).
-class InputSystem : public EngineSystem, public ScriptInputSink {
+// Scripted sessions reach it through their "input" steps, which the script player turns into
+// an override and events.
+class InputSystem : public EngineSystem {
  public:
   static constexpr float kMouseAxisScale = 0.1f;     // "Mouse X"/"Mouse Y" per pixel moved
   static constexpr float kStickDeadZone = 0.15f;     // of a gamepad stick's travel
@@ -73,13 +73,6 @@ class InputSystem : public EngineSystem, public ScriptInputSink {
   void SetOverride(const InputOverride& o);
   void ClearOverride() { SetOverride(InputOverride{}); }
   const InputOverride& currentOverride() const { return override_; }
-  // A session's "input" step, changing only what it names:
-  //   {"tilt": [x, y], "joystick": [x, y], "fire": {"rockets": true, "gun": false,
-  //    "missiles": null}, "back": true, "keys": {"f1": true, "j": false},
-  //    "pointer": {"at": [x, y], "down": true}, "clear": true}
-  // null hands a part back to the devices; "clear" first drops the whole override. Keys and the
-  // pointer go in as events, seen from the next frame.
-  std::optional<std::string> ApplyScriptInput(const Value& input) override;
 
   // The screen UI took the pointer (a press on a button or panel): mouse buttons do not count
   // for actions until it lets go.

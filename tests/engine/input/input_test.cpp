@@ -239,62 +239,6 @@ TEST_F(InputTest, ScriptedSessionsOverrideTheDevices) {
   EXPECT_NEAR(Tilt().x, 0, 0.01f);
 }
 
-// Plays one scripted input step before the frame rules, as a session does.
-class StepPlayer : public EngineSystem {
- public:
-  explicit StepPlayer(InputSystem& input) : input_(input) {}
-  void BeforeUpdate() override {
-    if (!step) return;
-    result = input_.ApplyScriptInput(*step);
-    step.reset();
-    backSeen = Input::backPressed();
-  }
-  std::optional<Value> step;
-  std::optional<std::string> result;
-  bool backSeen = false;
-
- private:
-  InputSystem& input_;
-};
-
-TEST_F(InputTest, SessionInputStepsChangeOnlyWhatTheyName) {
-  auto* player = runtime.AddSystem(std::make_unique<StepPlayer>(*input));
-  EXPECT_EQ(runtime.System<ScriptInputSink>(), input) << "sessions find it among the systems";
-  player->step = Value::Map{
-      {"tilt", Value::List{0.2, -0.1}}, {"fire", Value::Map{{"gun", true}}}, {"back", true}};
-  Frames();
-  EXPECT_EQ(player->result, std::nullopt);
-  EXPECT_TRUE(player->backSeen) << "back goes down in the frame of the step";
-  EXPECT_FLOAT_EQ(Tilt().x, 0.2f);
-  EXPECT_TRUE(Input::FireHeld(1));
-
-  player->step = Value::Map{{"joystick", Value::List{0, 1}},
-                            {"fire", Value::Map{{"gun", Value()}}},
-                            {"keys", Value::Map{{"F1", true}}}};
-  Frames();
-  EXPECT_FLOAT_EQ(Tilt().x, 0.2f) << "the tilt stays as the first step left it";
-  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
-  EXPECT_FALSE(Input::FireHeld(1)) << "null hands the gun back to the devices";
-  EXPECT_FALSE(Input::backPressed());
-  Frames();
-  EXPECT_TRUE(Input::GetKey("f1")) << "keys arrive as events, from the next frame";
-
-  player->step = Value::Map{{"clear", true},
-                            {"pointer", Value::Map{{"at", Value::List{40, 30}}, {"down", true}}}};
-  Frames(2);
-  EXPECT_FALSE(input->currentOverride().tilt);
-  EXPECT_EQ(Input::mousePosition(), (Vec2{40, 30}));
-  EXPECT_TRUE(Input::GetMouseButton(0));
-
-  for (const Value& bad : {Value("tilt"), Value(Value::Map{{"tilt", Value::List{1}}}),
-                           Value(Value::Map{{"fire", Value::Map{{"cannon", true}}}}),
-                           Value(Value::Map{{"jump", true}})}) {
-    player->step = bad;
-    Frames();
-    EXPECT_TRUE(player->result) << "a bad step is refused";
-  }
-}
-
 // ---- Bindings ----------------------------------------------------------------------------
 
 class BindingsTest : public InputTest {
