@@ -146,7 +146,8 @@ class WaterRenderer : public Renderer {
   float waveLength = 16;  // metres between crests of the longest wave
 };
 
-// Billboard particles: "explosion", "smoke", "splash", "muzzle_flash", "missile_trail", ...
+// Billboard particles: an effect of content/particles by name ("explosion", "smoke", "splash",
+// "muzzle_flash", "missile_trail").
 class ParticleEmitter : public Component {
   SKY_COMPONENT(ParticleEmitter)
  public:

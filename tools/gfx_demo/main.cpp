@@ -12,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/content/content_root.h"
 #include "engine/gfx/mesh_builder.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/projection.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/window.h"
+#include "engine/render/particle_presets.h"
 #include "platform/math.h"
 
 namespace {
@@ -233,20 +235,25 @@ Vec3 GunshipPosition(float t) {
           radius * std::cos(angle * Mathf::Deg2Rad)};
 }
 
+// The game's effect of that name, as content/particles gives it (checked at start).
+ParticleEffect Effect(const char* name, float scale = 1.0f) {
+  return FindParticlePreset(name, scale)->effect;
+}
+
 void Update(Scene& scene, float t, float dt) {
   ParticleSystem& p = scene.particles;
   if (t >= scene.nextExplosion) {
-    p.Play(ParticleEffect::Explosion(2.5f), scene.blast);
+    p.Play(Effect("explosion", 2.5f), scene.blast);
     scene.nextExplosion = t + 3.0f;
   }
   if (t >= scene.nextSplash) {
-    p.Play(ParticleEffect::Splash(2.0f), scene.splash + scene.ahead * (6 * std::sin(t)));
+    p.Play(Effect("splash", 2.0f), scene.splash + scene.ahead * (6 * std::sin(t)));
     scene.nextSplash = t + 1.3f;
   }
   Vec3 heli = GunshipPosition(t);
   Vec3 ahead = Normalized(GunshipPosition(t + 0.1f) - heli);
   if (t >= scene.nextShot) {
-    p.Play(ParticleEffect::MuzzleFlash(), heli + ahead * 4.4f + Vec3{0, -0.1f, 0}, ahead);
+    p.Play(Effect("muzzle_flash"), heli + ahead * 4.4f + Vec3{0, -0.1f, 0}, ahead);
     scene.nextShot = t + 0.12f;
   }
   // A missile circling ahead, leaving its trail.
@@ -421,6 +428,20 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  const auto content = LocateContentRoot("", argv[0], error);
+  if (!content) {
+    std::fprintf(stderr, "gfx_demo: %s\n", error.c_str());
+    return 1;
+  }
+  if (!LoadParticlePresets(*content).empty()) return 1;  // the log has named the fault
+  for (const char* name : {"explosion", "splash", "muzzle_flash", "smoke", "missile_trail"}) {
+    if (!FindParticlePreset(name, 1)) {
+      std::fprintf(stderr, "gfx_demo: %s has no particle effect \"%s\"\n",
+                   content->string().c_str(), name);
+      return 1;
+    }
+  }
+
   WindowSettings settings;
   settings.width = width;
   settings.height = height;
@@ -472,8 +493,8 @@ int main(int argc, char** argv) {
   scene.blast = scene.units[1].position + scene.right * 10.0f + Vec3{0, 2, 0};
   scene.splash = place(68, 40);
   scene.orbit = place(150, 70) + Vec3{0, 55, 0};
-  scene.smoke = scene.particles.Play(ParticleEffect::Smoke(2.0f), scene.wreck + Vec3{0, 2, 0});
-  scene.trail = scene.particles.Play(ParticleEffect::MissileTrail(1.5f), scene.orbit);
+  scene.smoke = scene.particles.Play(Effect("smoke", 2.0f), scene.wreck + Vec3{0, 2, 0});
+  scene.trail = scene.particles.Play(Effect("missile_trail", 1.5f), scene.orbit);
   // The wreck has been burning for a while already.
   for (int i = 0; i < 120; ++i) scene.particles.Update(1.0f / 30.0f);
   std::printf("triangles: island %zu, scenery %zu, gunship %zu, sea %zu\n", islandTriangles,

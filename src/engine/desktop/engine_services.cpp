@@ -17,6 +17,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/particle_presets.h"
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/settings/settings_system.h"
@@ -37,6 +38,8 @@ void RegisterEngineTypes() {
 }
 
 InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, PrefsStore& settings) {
+  // Emitters know how long their effects last, drawn or not.
+  LoadParticlePresets(paths.content);
   auto* input =
       runtime.AddSystem(std::make_unique<InputSystem>(InputBindings::FromSettings(settings)));
   runtime.AddSystem(std::make_unique<SettingsSystem>(settings));

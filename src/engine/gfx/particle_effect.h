@@ -30,23 +30,12 @@ struct ParticleEmitterDesc {
   float spin = 0.0f;  // largest turn rate in degrees per second, either way
 };
 
-// A set of emitters started together, with presets for the game's effects. A preset's scale
-// multiplies its sizes, speeds and spread (2: twice as big, flying twice as far).
+// A set of emitters started together; the game's effects are content (content/particles).
 struct ParticleEffect {
   std::vector<ParticleEmitterDesc> emitters;
 
-  // Fireball flash, expanding smoke and sparks. Scale 1 is a vehicle-sized blast.
-  static ParticleEffect Explosion(float scale = 1.0f);
-  // A rising, growing, fading column, e.g. from a wreck; runs until stopped.
-  static ParticleEffect Smoke(float scale = 1.0f);
-  // White droplets thrown up that fall back under gravity.
-  static ParticleEffect Splash(float scale = 1.0f);
-  // A very short, bright flash at a gun's muzzle.
-  static ParticleEffect MuzzleFlash(float scale = 1.0f);
-  // Puffs left behind by a moving emitter (move it with ParticleSystem::Move); runs until stopped.
-  static ParticleEffect MissileTrail(float scale = 1.0f);
-
-  // The same effect, bigger or smaller (see above).
+  // The same effect, bigger or smaller: sizes, speeds and the ball particles start in times
+  // `scale` (2: twice as big, flying twice as far), lifetimes as they are.
   ParticleEffect Scaled(float scale) const;
 };
 

@@ -36,9 +36,12 @@ bool ParticleEmitter::isPlaying() const {
   const std::optional<float> length = ParticlePresetLength(effect);
   if (!length) {
     static std::set<std::string, std::less<>> reported;
-    if (reported.insert(effect).second)
-      LogWarning("particle effect \"" + effect +
-                 "\" is unknown (explosion, smoke, splash, muzzle_flash, missile_trail)");
+    if (reported.insert(effect).second) {
+      std::string known;
+      for (const std::string& name : ParticlePresetNames())
+        known += (known.empty() ? "" : ", ") + name;
+      LogWarning("particle effect \"" + effect + "\" is unknown (" + known + ")");
+    }
     return false;
   }
   return Time::time() - startedAt_ < *length;

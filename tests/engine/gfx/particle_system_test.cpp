@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 namespace sky::gfx {
 namespace {
@@ -139,59 +138,6 @@ TEST(ParticleSystemTest, GravityAndDragShapeTheFlight) {
   EXPECT_NEAR(thrownAt(at2).position.y, 0.0f, 0.2f);
   EXPECT_NEAR(slowedAt(at1).position.x, 6.3f, 0.1f);
   EXPECT_NEAR(slowedAt(at2).position.x, 8.6f, 0.1f);
-}
-
-TEST(ParticleSystemTest, PresetsLookTheirPart) {
-  ParticleSystem system;
-  system.Play(ParticleEffect::Explosion(), {});
-  std::vector<Billboard> out;
-  system.AppendBillboards(out);
-  std::set<std::pair<ParticleKind, BlendMode>> looks;
-  for (const Billboard& b : out) looks.insert({b.kind, b.blend});
-  EXPECT_TRUE(looks.contains({ParticleKind::Flash, BlendMode::Additive}));
-  EXPECT_TRUE(looks.contains({ParticleKind::Spark, BlendMode::Additive}));
-  EXPECT_TRUE(looks.contains({ParticleKind::Puff, BlendMode::Alpha})) << "smoke";
-
-  ParticleSystem water;
-  water.Play(ParticleEffect::Splash(), {});
-  Simulate(water, 0.3f);
-  out.clear();
-  water.AppendBillboards(out);
-  ASSERT_FALSE(out.empty());
-  for (const Billboard& b : out) EXPECT_GT(b.position.y, -0.7f) << "drops start upwards";
-  Simulate(water, 3.0f);
-  EXPECT_EQ(water.liveCount(), 0u) << "and are all gone after a few seconds";
-
-  // A muzzle flash is gone within a tenth of a second.
-  ParticleSystem gun;
-  ParticleEffectId flash = gun.Play(ParticleEffect::MuzzleFlash(), {});
-  EXPECT_GT(gun.liveCount(), 0u);
-  Simulate(gun, 0.1f);
-  EXPECT_FALSE(gun.IsAlive(flash));
-
-  // Scaling makes the same effect bigger and faster, not longer-lived.
-  ParticleEffect small = ParticleEffect::Explosion(), big = ParticleEffect::Explosion(2.5f);
-  ASSERT_EQ(small.emitters.size(), big.emitters.size());
-  for (size_t i = 0; i < small.emitters.size(); ++i) {
-    EXPECT_FLOAT_EQ(big.emitters[i].sizeEnd, 2.5f * small.emitters[i].sizeEnd);
-    EXPECT_FLOAT_EQ(big.emitters[i].speedMax, 2.5f * small.emitters[i].speedMax);
-    EXPECT_FLOAT_EQ(big.emitters[i].lifetimeMax, small.emitters[i].lifetimeMax);
-  }
-
-  // Smoke rises and grows.
-  ParticleSystem fire;
-  fire.Play(ParticleEffect::Smoke(), {});
-  Simulate(fire, 2.0f);
-  out.clear();
-  fire.AppendBillboards(out);
-  ASSERT_FALSE(out.empty());
-  float meanY = 0, meanSize = 0;
-  for (const Billboard& b : out) {
-    meanY += b.position.y / static_cast<float>(out.size());
-    meanSize += b.size / static_cast<float>(out.size());
-  }
-  EXPECT_GT(meanY, 0.5f);
-  EXPECT_GT(meanSize, ParticleEffect::Smoke().emitters[0].sizeStart);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fake_mesh_uploader.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "shipped_particles.h"
 
 namespace sky {
 namespace {
@@ -19,6 +20,7 @@ std::vector<ModelPart> Crate(Color c) {
 
 class FrameBuilderTest : public ::testing::Test {
  protected:
+  void SetUp() override { LoadShippedParticles(); }
   void Build(float dt = 1.0f / 60) {
     builder.Build(runtime.world(), Time::time(), dt, textures, frame);
   }

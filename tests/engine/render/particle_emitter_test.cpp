@@ -4,12 +4,14 @@
 #include "engine/core/runtime.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "shipped_particles.h"
 
 namespace sky {
 namespace {
 
 class EmitterStateTest : public ::testing::Test {
  protected:
+  void SetUp() override { LoadShippedParticles(); }
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) runtime.RunFrame(0.02f);
   }

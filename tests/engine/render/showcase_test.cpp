@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "shipped_particles.h"
 
 namespace sky {
 namespace {
@@ -40,6 +41,7 @@ TEST(Showcase, LoadsAndDrawsWithinTheBudget) {
   Runtime runtime;
   ContentLoader content(std::string(SKY_SOURCE_DIR) + "/content");
   ASSERT_EQ(content.Install(runtime), std::nullopt);
+  LoadShippedParticles();
   runtime.AddSystem(std::make_unique<UiSystem>());
   RenderSystem* system = runtime.AddSystem(std::make_unique<RenderSystem>(*renderer));
   const SceneEntry* entry = runtime.scenes().ByName("showcase");
