@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/scene.h"
 
@@ -85,6 +87,22 @@ struct ButtonAction {
   // nothing.
   void Invoke() const;
 };
+
+// The buttons one method tells apart by the id they give it ("GamePlayFun" with "OK"): a table
+// of entries with an `id`, looked up in table order.
+//   static constexpr ButtonId<GameManager> kButtons[] = {{"Menu", &GameManager::ToMenu}, ...};
+//   if (const auto* b = FindButton(kButtons, id)) (this->*b->press)();
+template <class Owner>
+struct ButtonId {
+  std::string_view id;
+  void (Owner::*press)();
+};
+template <class Entry, size_t N>
+const Entry* FindButton(const Entry (&buttons)[N], std::string_view id) {
+  for (const Entry& b : buttons)
+    if (b.id == id) return &b;
+  return nullptr;
+}
 
 // In scene files: {"target": path, "component": "...", "method": "...", "argument": ...}.
 template <>

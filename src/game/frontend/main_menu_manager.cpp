@@ -68,30 +68,61 @@ Routine MainMenuManager::WaittingForAds() {
 }
 
 void MainMenuManager::MainCanFunc(std::string id) {
-  if (id == "Mission") {
-    SetActive(MainMenu, false);
-    SetActive(LevelSelection, true);
-  } else if (id == "Boss") {
-    SetActive(BossPanal, true);
-    if (Prefs::GetInt(keys::LevelsUnlocked) < kMissionsBeforeBoss) SetActive(T, true);
-  } else if (id == "Heli") {
-    SetActive(MainMenu, false);
-    SetActive(HeliSelection, true);
-    HeliSelFun();
-  } else if (id == "Quit") {
-    Device::Quit();
-  } else if (id == "Back") {
-    BackPressOperation();
-  } else if (id == "Daily") {
-    SetActive(DailyCoins, true);
-  } else if (id == "CC" || id == "DD") {
-    AdsManager* ads = AdsManager::Instance.get();
-    if (!ads || !ads->checkForLoadedPrioritisedRewardedAds()) return;
-    (id == "CC" ? coin : diamond) = true;
-    ads->showPrioritisedRewardedVideoAd();
-  } else if (id == "GameLink") {
-    StoreLink::OpenAppPage(storeAddress, gameLinkAppId);
-  }
+  static constexpr ButtonId<MainMenuManager> kButtons[] = {
+      {"Mission", &MainMenuManager::ShowMissions},
+      {"Boss", &MainMenuManager::ShowBossFights},
+      {"Heli", &MainMenuManager::ShowHelicopters},
+      {"Quit", &MainMenuManager::Quit},
+      {"Back", &MainMenuManager::BackPressOperation},
+      {"Daily", &MainMenuManager::ShowDailyCoins},
+      {"CC", &MainMenuManager::WatchForCoins},
+      {"DD", &MainMenuManager::WatchForDiamonds},
+      {"GameLink", &MainMenuManager::OpenGameLink},
+  };
+  if (const auto* button = FindButton(kButtons, id)) (this->*button->press)();
+}
+
+void MainMenuManager::ShowMissions() {
+  SetActive(MainMenu, false);
+  SetActive(LevelSelection, true);
+}
+
+void MainMenuManager::ShowBossFights() {
+  SetActive(BossPanal, true);
+  if (Prefs::GetInt(keys::LevelsUnlocked) < kMissionsBeforeBoss) SetActive(T, true);
+}
+
+void MainMenuManager::ShowHelicopters() {
+  SetActive(MainMenu, false);
+  SetActive(HeliSelection, true);
+  HeliSelFun();
+}
+
+void MainMenuManager::Quit() {
+  Device::Quit();
+}
+
+void MainMenuManager::ShowDailyCoins() {
+  SetActive(DailyCoins, true);
+}
+
+void MainMenuManager::WatchForCoins() {
+  WatchForReward(coin);
+}
+
+void MainMenuManager::WatchForDiamonds() {
+  WatchForReward(diamond);
+}
+
+void MainMenuManager::WatchForReward(bool& reward) {
+  AdsManager* ads = AdsManager::Instance.get();
+  if (!ads || !ads->checkForLoadedPrioritisedRewardedAds()) return;
+  reward = true;
+  ads->showPrioritisedRewardedVideoAd();
+}
+
+void MainMenuManager::OpenGameLink() {
+  StoreLink::OpenAppPage(storeAddress, gameLinkAppId);
 }
 
 void MainMenuManager::BackPressOperation() {
@@ -131,12 +162,20 @@ void MainMenuManager::HeliSelFun() {
 }
 
 void MainMenuManager::HeliArrowFunc(std::string id) {
-  if (id == "Left") {
-    Browse(-1);
-  } else if (id == "Right") {
-    Browse(+1);
-    Log(std::to_string(HeliIndex));
-  }
+  static constexpr ButtonId<MainMenuManager> kButtons[] = {
+      {"Left", &MainMenuManager::BrowseLeft},
+      {"Right", &MainMenuManager::BrowseRight},
+  };
+  if (const auto* button = FindButton(kButtons, id)) (this->*button->press)();
+}
+
+void MainMenuManager::BrowseLeft() {
+  Browse(-1);
+}
+
+void MainMenuManager::BrowseRight() {
+  Browse(+1);
+  Log(std::to_string(HeliIndex));
 }
 
 void MainMenuManager::Browse(int step) {
@@ -164,27 +203,35 @@ void MainMenuManager::ShowHelicopterState() {
 }
 
 void MainMenuManager::HeliSelect(std::string id) {
-  if (id == "Select") {
-    Prefs::SetInt(keys::SelectedHeli, HeliIndex);
-    SetActive(HeliSelection, false);
-    SetActive(LevelSelection, true);
-  } else if (id == "Buy") {
-    const int* price = Entry(Pricee, HeliIndex);
-    const std::string key = PurchaseKey(HeliIndex);
-    if (!price || key.empty()) {
-      LogError("MainMenuManager: helicopter " + std::to_string(HeliIndex) +
-               " has no price or paint");
-      return;
-    }
-    if (Prefs::GetInt(key) != 0) return;
-    const int coins = Prefs::GetInt(keys::Coin);
-    if (coins < *price) return;
-    Prefs::SetInt(key, 1);
-    Prefs::SetInt(keys::Coin, coins - *price);
-    Prefs::Save();
-    if (Sel) Sel->interactable = true;
-    if (Bu) Bu->gameObject().SetActive(false);
+  static constexpr ButtonId<MainMenuManager> kButtons[] = {
+      {"Select", &MainMenuManager::SelectHelicopter},
+      {"Buy", &MainMenuManager::BuyHelicopter},
+  };
+  if (const auto* button = FindButton(kButtons, id)) (this->*button->press)();
+}
+
+void MainMenuManager::SelectHelicopter() {
+  Prefs::SetInt(keys::SelectedHeli, HeliIndex);
+  SetActive(HeliSelection, false);
+  SetActive(LevelSelection, true);
+}
+
+void MainMenuManager::BuyHelicopter() {
+  const int* price = Entry(Pricee, HeliIndex);
+  const std::string key = PurchaseKey(HeliIndex);
+  if (!price || key.empty()) {
+    LogError("MainMenuManager: helicopter " + std::to_string(HeliIndex) +
+             " has no price or paint");
+    return;
   }
+  if (Prefs::GetInt(key) != 0) return;
+  const int coins = Prefs::GetInt(keys::Coin);
+  if (coins < *price) return;
+  Prefs::SetInt(key, 1);
+  Prefs::SetInt(keys::Coin, coins - *price);
+  Prefs::Save();
+  if (Sel) Sel->interactable = true;
+  if (Bu) Bu->gameObject().SetActive(false);
 }
 
 bool MainMenuManager::Bought(int index) const {

@@ -88,6 +88,22 @@ class MainMenuManager : public Behaviour {
   static void ResetClassState();
 
  private:
+  // What the menu's buttons do, by id.
+  void ShowMissions();
+  void ShowBossFights();
+  void ShowHelicopters();
+  void Quit();
+  void ShowDailyCoins();
+  void WatchForCoins();
+  void WatchForDiamonds();
+  // A rewarded video, when one is ready; `reward` notes what it pays once watched.
+  void WatchForReward(bool& reward);
+  void OpenGameLink();
+  void BrowseLeft();
+  void BrowseRight();
+  void SelectHelicopter();
+  void BuyHelicopter();
+
   // The lock marker, the select button and the buy button for the helicopter on show.
   void ShowHelicopterState();
   void ShowShowcasePaint();

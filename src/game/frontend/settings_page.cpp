@@ -155,25 +155,27 @@ void SettingsPage::SettingsFunc(std::string id) {
       return;
     }
   }
-  if (id == "Open") {
-    SetActive(Page, true);
-  } else if (id == "Close") {
-    Close();
-    return;
-  } else if (id == "Fullscreen") {
-    Settings::SetFullscreen(!Settings::fullscreen());
-  } else if (id == "ResolutionLeft") {
-    StepResolution(-1);
-  } else if (id == "ResolutionRight") {
-    StepResolution(+1);
-  } else if (id == "ResetControls") {
-    waiting_.clear();
-    Settings::ResetBindings();
-  } else {
+  // What the page's other buttons do; all but "Close" show the settings as they are after it.
+  struct PageButton {
+    std::string_view id;
+    void (SettingsPage::*press)();
+    bool refresh;
+  };
+  static constexpr PageButton kButtons[] = {
+      {"Open", &SettingsPage::Open, true},
+      {"Close", &SettingsPage::Close, false},
+      {"Fullscreen", &SettingsPage::ToggleFullscreen, true},
+      {"ResolutionLeft", &SettingsPage::SmallerResolution, true},
+      {"ResolutionRight", &SettingsPage::LargerResolution, true},
+      {"ResetControls", &SettingsPage::ResetControls, true},
+  };
+  const PageButton* button = FindButton(kButtons, id);
+  if (!button) {
     LogError("SettingsPage: there is no button \"" + id + "\"");
     return;
   }
-  Refresh();
+  (this->*button->press)();
+  if (button->refresh) Refresh();
 }
 
 void SettingsPage::ChangeControl(std::string action) {
@@ -185,8 +187,29 @@ void SettingsPage::ChangeControl(std::string action) {
   Refresh();
 }
 
+void SettingsPage::Open() {
+  SetActive(Page, true);
+}
+
+void SettingsPage::ToggleFullscreen() {
+  Settings::SetFullscreen(!Settings::fullscreen());
+}
+
+void SettingsPage::SmallerResolution() {
+  StepResolution(-1);
+}
+
+void SettingsPage::LargerResolution() {
+  StepResolution(+1);
+}
+
 void SettingsPage::StepResolution(int step) {
   if (const std::optional<Resolution> next = NextSize(step)) Settings::SetResolution(*next);
+}
+
+void SettingsPage::ResetControls() {
+  waiting_.clear();
+  Settings::ResetBindings();
 }
 
 void SettingsPage::Close() {

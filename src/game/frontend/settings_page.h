@@ -52,8 +52,13 @@ class SettingsPage : public Behaviour {
   void Refresh();
 
  private:
-  void StepResolution(int step);
+  void Open();
   void Close();
+  void ToggleFullscreen();
+  void SmallerResolution();
+  void LargerResolution();
+  void StepResolution(int step);
+  void ResetControls();
 
   std::string waiting_;  // the action this page waits for a control for
 };
