@@ -15,6 +15,7 @@
 #include "engine/app/headless_app.h"
 #include "engine/content/json_file.h"
 #include "script_target.h"
+#include "support/temp_dir.h"
 
 namespace sky::test {
 
@@ -27,19 +28,10 @@ struct RunResult {
 // A data folder and a scratch folder of its own for each test.
 class EndToEndTest : public ::testing::Test {
  protected:
-  EndToEndTest() {
-    RegisterEndToEndTypes();
-    char pattern[] = "/tmp/sky-e2e-XXXXXX";
-    base_ = mkdtemp(pattern);
-    dataDir_ = base_ / "data";
-  }
-  ~EndToEndTest() override { std::filesystem::remove_all(base_); }
+  EndToEndTest() { RegisterEndToEndTypes(); }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const auto path = base_ / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    return path.string();
+    return folder_.Write(name, text).string();
   }
 
   static std::string Content() { return std::string(SKY_SOURCE_DIR) + "/content"; }
@@ -92,12 +84,7 @@ class EndToEndTest : public ::testing::Test {
     return r;
   }
 
-  static std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Slurp(const std::filesystem::path& path) { return ReadText(path); }
 
   // The one JSON object a session prints.
   static Json Report(const RunResult& r) {
@@ -106,8 +93,9 @@ class EndToEndTest : public ::testing::Test {
     return Json::parse(r.out, nullptr, false);
   }
 
-  std::filesystem::path base_;
-  std::filesystem::path dataDir_;
+  TempDir folder_{"sky-e2e"};
+  std::filesystem::path base_ = folder_.path();
+  std::filesystem::path dataDir_ = base_ / "data";
 };
 
 }  // namespace sky::test

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "support/temp_dir.h"
 
 namespace sky::test {
 namespace {
@@ -24,10 +24,7 @@ void Run(const std::string& prefix, const std::vector<std::string>& args,
   command += " >/dev/null 2>" + Quote(errFile.string());
   const int status = std::system(command.c_str());
   out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  std::stringstream s;
-  s << in.rdbuf();
-  out.err = s.str();
+  out.err = ReadText(errFile);
 }
 
 }  // namespace

@@ -3,17 +3,16 @@
 // is the one on screen (its panel's colour where the panel is). The pictures stay in
 // <build>/render as menu-<page>.png for a person to look at.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "render/game_screenshot.h"
+#include "support/temp_dir.h"
 
 namespace sky::test {
 namespace {
@@ -26,18 +25,16 @@ const std::filesystem::path kOutput = SKY_RENDER_OUTPUT;
 // <picture>.png.
 Screenshot Take(const std::string& picture, const std::string& steps, int scene) {
   std::filesystem::create_directories(kOutput);
-  char pattern[] = "/tmp/sky-menu-shot-XXXXXX";
-  const std::filesystem::path data = mkdtemp(pattern);
-  const std::filesystem::path script = data / "session.json";
-  std::ofstream(script) << "{" << (scene >= 0 ? "\"scene\": " + std::to_string(scene) + ", " : "")
-                        << "\"steps\": " << steps << "}";
+  const TempDir data("sky-menu-shot");
+  const std::filesystem::path script = data.Write(
+      "session.json", "{" + (scene >= 0 ? "\"scene\": " + std::to_string(scene) + ", " : "") +
+                          "\"steps\": " + steps + "}");
   const std::filesystem::path shot = data / "shot.png";
   Screenshot s = TakeScreenshot(
       {"--frames", "40", "--data-dir", (data / "d").string(), "--script", script.string()}, shot);
   if (!s.picture.rgba.empty())
     std::filesystem::copy_file(shot, kOutput / (picture + ".png"),
                                std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove_all(data);
   return s;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/game_screenshot.h"
+#include "support/temp_dir.h"
 
 namespace sky::test {
 namespace {
@@ -38,13 +39,11 @@ class ShowcaseScreenshotTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::filesystem::create_directories(kOutput);
-    char pattern[] = "/tmp/sky-render-XXXXXX";
-    const std::filesystem::path data = mkdtemp(pattern);
+    const TempDir data("sky-render");
     // CTest may run the tests of this file side by side, each drawing its own copy first.
     const std::filesystem::path shot = kOutput / ("showcase-" + std::to_string(getpid()) + ".png");
     const Screenshot r = TakeScreenshot(
-        {"--scene", "showcase", "--frames", "30", "--data-dir", data.string()}, shot);
-    std::filesystem::remove_all(data);
+        {"--scene", "showcase", "--frames", "30", "--data-dir", data.path().string()}, shot);
     code_ = r.code;
     err_ = r.err;
     picture_ = r.picture;

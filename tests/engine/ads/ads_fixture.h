@@ -5,16 +5,15 @@
 #include <memory>
 
 #include "engine/ads/ads_system.h"
-#include "engine/core/runtime.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky::test {
 
 // A headless run with our local ad networks plugged in.
-class AdsWorld : public ::testing::Test {
+class AdsWorld : public HeadlessWorld {
  protected:
-  void SetUp() override { Prefs::Use(nullptr); }
   // Plugs in the networks with these settings (by default every ad fills after 1 s; an
   // interstitial may be closed after 3 s, a video lasts 5 s).
   AdsSystem& Start(AdSettings settings = Quick()) {
@@ -29,13 +28,6 @@ class AdsWorld : public ::testing::Test {
     s.videoSeconds = 5;
     return s;
   }
-  // Real seconds at 60 frames a second.
-  void RealSeconds(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
-      runtime.RunFrame(1.0f / 60);
-  }
-
-  Runtime runtime;
   AdsSystem* system = nullptr;
 };
 

@@ -3,33 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "content_probe.h"
 #include "engine/content/content_loader.h"
-#include "engine/core/runtime.h"
 #include "platform/scenes.h"
+#include "support/headless_world.h"
+#include "support/temp_dir.h"
 
 namespace sky::test {
 
 // A content folder of its own in a temporary directory, and a runtime to load it into.
-class ContentTest : public ::testing::Test {
+class ContentTest : public HeadlessWorld {
  protected:
   ContentTest() {
     RegisterContentTestTypes();
     ContentProbe::awakened = 0;
-    char pattern[] = "/tmp/sky-content-XXXXXX";
-    base_ = mkdtemp(pattern);
-    root_ = base_ / "content";
     std::filesystem::create_directories(root_ / "scenes");
     std::filesystem::create_directories(root_ / "templates");
   }
-  ~ContentTest() override { std::filesystem::remove_all(base_); }
 
   void Write(const std::string& relative, const std::string& text) {
-    std::ofstream(root_ / relative) << text;
+    WriteText(root_ / relative, text);
   }
   void WriteScene(const std::string& file, const std::string& text) {
     Write("scenes/" + file, text);
@@ -61,14 +57,10 @@ class ContentTest : public ::testing::Test {
     SceneObject* o = Find(path);
     return o ? o->GetComponent<ContentProbe>() : nullptr;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60.0f);
-  }
-
-  std::filesystem::path base_;
-  std::filesystem::path root_;
+  TempDir dir_{"sky-content"};
+  std::filesystem::path base_ = dir_.path();
+  std::filesystem::path root_ = base_ / "content";
   std::unique_ptr<ContentLoader> content_;
-  Runtime runtime;
 };
 
 }  // namespace sky::test

@@ -3,27 +3,16 @@
 namespace sky::test {
 namespace {
 
-class Recorder : public Behaviour {
+// Every moment of the frame, and a named message and a routine of its own.
+class Recorder : public MomentRecorder {
   SKY_COMPONENT(Recorder)
  public:
-  void Awake() override { Note("awake"); }
-  void OnEnable() override { Note("enable"); }
-  void OnDisable() override { Note("disable"); }
-  void Start() override { Note("start"); }
-  void FixedUpdate() override { Note("fixed"); }
-  void Update() override { Note("update"); }
-  void LateUpdate() override { Note("late"); }
-  void OnGUI() override { Note("gui"); }
-  void OnDestroy() override { Note("destroy"); }
   void Later() { Note("invoke"); }
   Routine Seq() {
     Note("seq");
     co_await Wait(0);
     Note("seq-resumed");
   }
-
- private:
-  void Note(const char* m) { Journal().push_back(gameObject().name() + ":" + m); }
 };
 void Recorder::Describe(TypeInfo<Recorder>& t) {
   t.Method("Later", &Recorder::Later).Method("Seq", &Recorder::Seq);

@@ -1,34 +1,12 @@
 #include "engine/desktop/window_display.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
-#include <stdlib.h>
-
-#include <memory>
-#include <string>
 
 #include "engine/prefs/prefs_store.h"
-
-// What the GL driver keeps until the process ends (its shader compiler) is not ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libLLVM\n";
-}
+#include "support/offscreen_gl.h"
 
 namespace sky {
 namespace {
-
-// The GL driver unloads its libraries at exit, before the leak checker of sanitizer builds runs;
-// pinned, they keep their names for the suppressions above.
-void KeepLibrariesLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && *info->dlpi_name)
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 TEST(WindowDisplaySizes, OnlySizesThatFitTheDisplayAreOffered) {
   const auto sizes = WindowDisplay::SizesFitting(1920, 1040);  // a 1080p screen less its panel
@@ -41,17 +19,14 @@ TEST(WindowDisplaySizes, OnlySizesThatFitTheDisplayAreOffered) {
 }
 
 TEST(WindowDisplayWindow, ChangesReachTheWindowSettingsAndTheStore) {
-  if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  test::OffscreenGl gl(640, 360, false, "Skyfang");
+  if (!gl.window()) GTEST_SKIP() << "no window: " << gl.error();
   gfx::WindowSettings settings;
   settings.width = 640;
   settings.height = 360;
   settings.vsync = false;
-  std::string error;
-  std::unique_ptr<gfx::Window> window = gfx::Window::Open(settings, error);
-  if (!window) GTEST_SKIP() << "no window: " << error;
-  KeepLibrariesLoaded();
   PrefsStore store;  // in memory
-  WindowDisplay display(*window, settings, store);
+  WindowDisplay display(*gl.window(), settings, store);
 
   EXPECT_EQ(display.resolution(), (Resolution{640, 360}));
   display.SetResolution({960, 540});
@@ -60,7 +35,7 @@ TEST(WindowDisplayWindow, ChangesReachTheWindowSettingsAndTheStore) {
   EXPECT_EQ(store.GetInt("window.height"), 540);
 
   display.SetFullscreen(true);
-  if (!window->fullscreen()) GTEST_SKIP() << "this video driver has no full screen";
+  if (!gl.window()->fullscreen()) GTEST_SKIP() << "this video driver has no full screen";
   EXPECT_TRUE(display.fullscreen());
   EXPECT_EQ(store.GetInt("window.fullscreen"), 1);
   display.SetResolution({800, 450});  // kept for the way back

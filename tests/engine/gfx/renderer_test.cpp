@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/gfx/gl_test_support.h"
 #include "engine/gfx/mesh_builder.h"
 #include "engine/gfx/projection.h"
 #include "engine/gfx/window.h"
+#include "support/offscreen_gl.h"
 
 namespace sky::gfx {
 namespace {
@@ -28,28 +28,12 @@ bool IsRed(Rgb c) {
   return c.r > 120 && c.g < 40 && c.b < 40;
 }
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public test::OffscreenGlTest {
  protected:
-  static void SetUpTestSuite() {
-    UseOffscreenDriverWithoutDisplay();
-    WindowSettings settings;
-    settings.title = "Skyfang renderer test";
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.vsync = false;
-    window_ = Window::Open(settings, error_).release();
-    if (window_) renderer_ = Renderer::Create(error_).release();
-    KeepGlLibrariesLoaded();
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { OpenGl(kWidth, kHeight, true, "Skyfang renderer test"); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no display could be opened: " << error_;
-    ASSERT_NE(renderer_, nullptr) << error_;
+    OffscreenGlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(window_->width(), kWidth);
     ASSERT_EQ(window_->height(), kHeight);
     frame_ = FrameDesc{};
@@ -60,9 +44,7 @@ class RendererTest : public ::testing::Test {
 
   Image Draw() {
     renderer_->DrawFrame(frame_, kWidth, kHeight);
-    Image image = renderer_->ReadPixels(kWidth, kHeight);
-    window_->SwapBuffers();
-    return image;
+    return gl_->ReadFrame();
   }
 
   MeshId Box(Color color) {
@@ -73,9 +55,6 @@ class RendererTest : public ::testing::Test {
 
   static Mat4 Placed(Vec3 p) { return Mat4::TRS(p, Quat::identity(), Vec3::one()); }
 
-  static inline Window* window_ = nullptr;
-  static inline Renderer* renderer_ = nullptr;
-  static inline std::string error_;
   FrameDesc frame_;
 };
 

@@ -6,27 +6,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/gfx/gl_test_support.h"
+#include "support/offscreen_gl.h"
+
 namespace sky::gfx {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::OffscreenGlTest {
  protected:
-  static void SetUpTestSuite() {
-    UseOffscreenDriverWithoutDisplay();
-    WindowSettings settings;
-    settings.width = 320;
-    settings.height = 200;
-    settings.vsync = false;
-    window_ = Window::Open(settings, error_).release();
-    KeepGlLibrariesLoaded();
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { OpenGl(320, 200, false, "Skyfang"); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no display could be opened: " << error_;
+    OffscreenGlTest::SetUp();
+    if (IsSkipped()) return;
     std::vector<WindowEvent> drained;
     window_->PollEvents(drained);
   }
@@ -39,8 +29,6 @@ class WindowTest : public ::testing::Test {
     return it == events.end() ? nullptr : &*it;
   }
 
-  static inline Window* window_ = nullptr;
-  static inline std::string error_;
 };
 
 TEST_F(WindowTest, OpensAGl33CoreContextOfTheAskedSize) {

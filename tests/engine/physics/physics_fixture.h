@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/physics/physics_system.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky::test {
 
@@ -39,14 +39,12 @@ class Recorder : public Behaviour {
 inline void Recorder::Describe(TypeInfo<Recorder>&) {}
 
 // A headless runtime with physics, run at 60 frames per second.
-class TestWorld : public ::testing::Test {
+class TestWorld : public HeadlessWorld {
  protected:
   TestWorld() : physics(runtime.AddSystem(std::make_unique<PhysicsSystem>())) {}
 
   void RunFrame(float dt = 1 / 60.f) { runtime.RunFrame(dt); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) RunFrame();
-  }
+  void RunFrames(int n) { Frames(n); }
 
   static SceneObject* Make(const std::string& name, Vec3 position) {
     SceneObject* o = CreateObject(name);
@@ -71,7 +69,6 @@ class TestWorld : public ::testing::Test {
   static Recorder& Rec(SceneObject* o) { return *o->GetComponent<Recorder>(); }
   static Rigidbody& Body(SceneObject* o) { return *o->GetComponent<Rigidbody>(); }
 
-  Runtime runtime;
   PhysicsSystem* physics;
 };
 

@@ -1,15 +1,16 @@
 // The render system drawing a small scene into an offscreen window, checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 
-#include "engine/gfx/window.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/screen_size.h"
 #include "engine/ui/ui_system.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "support/headless_world.h"
+#include "support/offscreen_gl.h"
 
 namespace sky {
 namespace {
@@ -20,32 +21,18 @@ struct Rgb {
   int r, g, b;
 };
 
-class RenderSystemGlTest : public ::testing::Test {
+class RenderSystemGlTest : public test::HeadlessWorld {
  protected:
   static void SetUpTestSuite() {
-    // Without an X display, draw through SDL's offscreen driver (EGL on Mesa).
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    gfx::WindowSettings settings;
-    settings.title = "Skyfang render system test";
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.vsync = false;
-    window_ = gfx::Window::Open(settings, error_).release();
-    if (window_) renderer_ = gfx::Renderer::Create(error_).release();
+    gl_ = std::make_unique<test::OffscreenGl>(kWidth, kHeight, true, "Skyfang render system test");
   }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
+  static void TearDownTestSuite() { gl_.reset(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context could be made: " << error_;
-    ASSERT_NE(renderer_, nullptr) << error_;
+    if (!gl_->window()) GTEST_SKIP() << "no GL context could be made: " << gl_->error();
+    ASSERT_NE(gl_->renderer(), nullptr) << gl_->error();
     ScreenSize::Set(kWidth, kHeight);
     ui = runtime.AddSystem(std::make_unique<UiSystem>());
-    system = runtime.AddSystem(std::make_unique<RenderSystem>(*renderer_));
+    system = runtime.AddSystem(std::make_unique<RenderSystem>(*gl_->renderer()));
     auto* env = CreateObject("environment")->AddComponent<Environment>();
     env->skyTop = env->skyHorizon = env->skyBottom = {0.1f, 0.3f, 0.9f, 1};
     env->sunAngles = {30, 0, 0};  // from behind the camera
@@ -63,9 +50,8 @@ class RenderSystemGlTest : public ::testing::Test {
 
   // Runs a frame and reads what it drew, before the window swaps.
   void Frame() {
-    runtime.RunFrame(1.0f / 60);
-    image = renderer_->ReadPixels(kWidth, kHeight);
-    window_->SwapBuffers();
+    Frames();
+    image = gl_->ReadFrame();
   }
   // From the bottom-left, like the rest of the game.
   Rgb At(int x, int y) const {
@@ -75,11 +61,8 @@ class RenderSystemGlTest : public ::testing::Test {
   static bool Red(Rgb c) { return c.r > 100 && c.r > 3 * c.g && c.r > 3 * c.b; }
   static bool Sky(Rgb c) { return c.b > 150 && c.b > 2 * c.r && c.g < c.b; }
 
-  static inline gfx::Window* window_ = nullptr;
-  static inline gfx::Renderer* renderer_ = nullptr;
-  static inline std::string error_;
+  static inline std::unique_ptr<test::OffscreenGl> gl_;
 
-  Runtime runtime;
   UiSystem* ui = nullptr;
   RenderSystem* system = nullptr;
   Camera* eye = nullptr;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "engine/content/content_loader.h"
-#include "engine/gfx/window.h"
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/register_ui_types.h"
@@ -15,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "shipped_particles.h"
+#include "support/offscreen_gl.h"
 
 namespace sky {
 namespace {
@@ -22,18 +22,11 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 TEST(Showcase, LoadsAndDrawsWithinTheBudget) {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  gfx::WindowSettings settings;
-  settings.title = "Skyfang showcase";
-  settings.width = kWidth;
-  settings.height = kHeight;
-  settings.vsync = false;
+  test::OffscreenGl gl(kWidth, kHeight, true, "Skyfang showcase");
+  if (!gl.window()) GTEST_SKIP() << "no GL context could be made: " << gl.error();
+  gfx::Renderer* renderer = gl.renderer();
+  ASSERT_NE(renderer, nullptr) << gl.error();
   std::string error;
-  auto window = gfx::Window::Open(settings, error);
-  if (!window) GTEST_SKIP() << "no GL context could be made: " << error;
-  auto renderer = gfx::Renderer::Create(error);
-  ASSERT_NE(renderer, nullptr) << error;
 
   RegisterRenderTypes();
   RegisterUiTypes();
@@ -52,8 +45,7 @@ TEST(Showcase, LoadsAndDrawsWithinTheBudget) {
   gfx::Image image;
   auto frame = [&] {
     runtime.RunFrame(1.0f / 30);
-    image = renderer->ReadPixels(kWidth, kHeight);
-    window->SwapBuffers();
+    image = gl.ReadFrame();
   };
   for (int i = 0; i < 30; ++i) frame();
   const int rebuilds = system->builder().statics().rebuilds();

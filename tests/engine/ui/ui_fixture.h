@@ -8,7 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/screen_size.h"
 #include "engine/ui/ui_system.h"
@@ -16,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "support/headless_world.h"
 
 namespace sky::test {
 
@@ -41,15 +41,11 @@ class GuiHost : public Behaviour {
 };
 
 // A headless runtime with input and screen UI, on a screen of the test's size.
-class UiTest : public ::testing::Test {
+class UiTest : public HeadlessWorld {
  protected:
   void TearDown() override {
     ScreenSize::Set(ScreenSize::kHeadlessWidth, ScreenSize::kHeadlessHeight);
   }
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60.0f);
-  }
-
   SceneObject* MakeCanvas(int sortingOrder = 0) {
     SceneObject* o = CreateObject("Canvas");
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
@@ -91,7 +87,6 @@ class UiTest : public ::testing::Test {
     return out;
   }
 
-  Runtime runtime;
   InputSystem* input = runtime.AddSystem(std::make_unique<InputSystem>());
   UiSystem* ui = runtime.AddSystem(std::make_unique<UiSystem>());
   Recorder* recorder = CreateObject("recorder")->AddComponent<Recorder>();

@@ -7,33 +7,24 @@
 #include <string_view>
 
 #include "engine/core/object_desc.h"
-#include "engine/core/runtime.h"
 #include "engine/physics/physics_system.h"
 #include "game/state/global_game_state.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky::test {
 
 // A headless runtime with physics at 60 frames per second, a fresh run's shared state and
 // stored progress, and a fixed random stream.
-class CombatTest : public ::testing::Test {
+class CombatTest : public HeadlessWorld {
  protected:
-  CombatTest() : physics(runtime.AddSystem(std::make_unique<PhysicsSystem>())) {
-    Prefs::Use(nullptr);
+  CombatTest() : HeadlessWorld(7), physics(runtime.AddSystem(std::make_unique<PhysicsSystem>())) {
     GlobalGameState::ResetClassState();
-    Rng().Seed(7);
   }
-  ~CombatTest() override { Prefs::Use(nullptr); }
 
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60);
-  }
   // Frames until the game clock has moved on by `seconds`.
-  void RunFor(double seconds) {
-    const double until = Time::time() + seconds;
-    while (Time::time() < until) Frames();
-  }
+  void RunFor(double seconds) { GameSeconds(seconds); }
 
   // A template of an empty object carrying components of the given types.
   template <class... C>
@@ -60,7 +51,6 @@ class CombatTest : public ::testing::Test {
     return n;
   }
 
-  Runtime runtime;
   PhysicsSystem* physics;
 };
 

@@ -135,7 +135,7 @@ TEST_F(HelicopterTest, ComesAboutToTheRightAfterItsIdleTime) {
   while (Time::time() - brokeAway < 9.95) Frames();
   EXPECT_EQ(pilot->heliState, HeliState::Idle);
   EXPECT_NEAR(Position().z, 10 * (Time::time() - brokeAway), 0.2f);
-  while (pilot->heliState == HeliState::Idle) Frames();
+  RunUntil([&] { return pilot->heliState != HeliState::Idle; });
   ASSERT_EQ(pilot->heliState, HeliState::Turn);
   EXPECT_GT(Time::time() - brokeAway, 10);
   EXPECT_LT(Time::time() - brokeAway, 10.02);

@@ -8,7 +8,6 @@
 
 #include "engine/ads/scripted_placement_network.h"
 #include "engine/ads/scripted_unit_network.h"
-#include "engine/core/runtime.h"
 #include "engine/device/device_state.h"
 #include "engine/device/url_opener.h"
 #include "game/frontend/main_menu_manager.h"
@@ -18,12 +17,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
+#include "support/shipped_menu.h"
 
 namespace sky::test {
 
 // A headless run with scripted ad networks and the game's scene list; the main menu (0) is the
 // active scene. Scene loads, opened addresses and log lines are recorded.
-class FrontendWorld : public ::testing::Test {
+class FrontendWorld : public HeadlessWorld {
  protected:
   void SetUp() override {
     Prefs::Use(nullptr);
@@ -59,14 +60,6 @@ class FrontendWorld : public ::testing::Test {
     Ads::Use(nullptr, nullptr, nullptr);
   }
 
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60);
-  }
-  // Runs frames until the game clock has moved on by `seconds`.
-  void GameSeconds(double seconds) {
-    const double until = Time::time() + seconds;
-    while (Time::time() < until) runtime.RunFrame(1.0f / 60);
-  }
   // A new visit of the active scene: every object but the persistent ones is gone, and so is
   // any load still pending.
   void NewScene() {
@@ -80,8 +73,9 @@ class FrontendWorld : public ::testing::Test {
     return o;
   }
   AdsManager* Facade() { return CreateObject("AdsManager")->AddComponent<AdsManager>(); }
+  // From here on the menu as the game ships it is the scene list's first entry, and loads.
+  ShippedMenu& UseShippedMenu() { return shipped.emplace(runtime, loaded); }
 
-  Runtime runtime;
   ScriptedUnitNetwork first;
   ScriptedPlacementNetwork second;
   AdIdentifiers ids;
@@ -89,6 +83,7 @@ class FrontendWorld : public ::testing::Test {
   std::vector<std::string> opened;    // addresses handed to the browser
   std::vector<std::string> logLines;
   LogSink oldSink;
+  std::optional<ShippedMenu> shipped;
 };
 
 // The main menu built in code: its pages and cameras, three helicopters on the showcase with

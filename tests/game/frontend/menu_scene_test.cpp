@@ -1,60 +1,25 @@
 // The main menu as the game ships it (content/scenes/main_menu.json), played through its buttons.
-#include <filesystem>
 #include <string>
 
-#include "engine/ads/register_ads_types.h"
-#include "engine/audio/register_audio_types.h"
-#include "engine/audio/register_clip_names.h"
-#include "engine/content/content_loader.h"
-#include "engine/render/register_render_types.h"
-#include "engine/ui/register_ui_types.h"
 #include "frontend_fixture.h"
-#include "game/frontend/register_frontend_types.h"
-#include "game/mission/register_mission_types.h"
 #include "platform/audio.h"
 
 namespace sky::test {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(SKY_SOURCE_DIR) / "content";
-
 class MenuContentTest : public FrontendWorld {
  protected:
   void SetUp() override {
     FrontendWorld::SetUp();
-    RegisterUiTypes();
-    RegisterRenderTypes();
-    RegisterAudioTypes();
-    RegisterAdsTypes();
-    RegisterMissionTypes();
-    RegisterFrontendTypes();
-    RegisterClipNamesOnly(kContent);
-    // The helicopters' paints; the renderer makes them known in the game.
-    Assets::RegisterTexture("paint_viper", 256, 256);
-    Assets::RegisterTexture("paint_hawk", 256, 256);
-    runtime.scenes().Set({{0, "main menu", (kContent / "scenes" / "main_menu.json").string()},
-                          {1, "missions", ""},
-                          {2, "boss fights", ""}});
-    runtime.SetTemplateLookup(content.templates().Lookup());
-    runtime.SetSceneLoader([this](const SceneEntry& e, World& w, std::vector<SceneObject*>& r) {
-      loaded = e.name;
-      return e.index == 0 ? content.LoadScene(e, w, r) : std::optional<std::string>();
-    });
+    UseShippedMenu();
   }
   void OpenMenu() {
-    const auto error = runtime.LoadSceneNow(0);
+    const auto error = shipped->Open();
     ASSERT_FALSE(error) << *error;
     Frames(1);
   }
   // Any object of the scene by its path from a root, shown or not.
-  SceneObject* At(std::string_view path) {
-    const size_t slash = path.find('/');
-    for (SceneObject* root : runtime.world().roots())
-      if (root->name() == path.substr(0, slash))
-        return slash == std::string_view::npos ? root
-                                               : root->transform().Find(path.substr(slash + 1));
-    return nullptr;
-  }
+  SceneObject* At(std::string_view path) { return shipped->At(path); }
   bool Shown(std::string_view path) {
     SceneObject* o = At(path);
     EXPECT_NE(o, nullptr) << path;
@@ -74,8 +39,6 @@ class MenuContentTest : public FrontendWorld {
     SceneObject* o = At(path);
     return o && o->GetComponent<Button>() && o->GetComponent<Button>()->interactable;
   }
-
-  ContentLoader content{kContent};
 };
 
 TEST_F(MenuContentTest, FreshInstallationPlaysTheFirstMission) {

@@ -1,25 +1,15 @@
 #include "game/frontend/settings_page.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/ads/register_ads_types.h"
-#include "engine/audio/register_audio_types.h"
-#include "engine/audio/register_clip_names.h"
-#include "engine/content/content_loader.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
-#include "engine/render/register_render_types.h"
 #include "engine/settings/display_control.h"
 #include "engine/settings/settings_system.h"
-#include "engine/ui/register_ui_types.h"
 #include "frontend_fixture.h"
-#include "game/frontend/register_frontend_types.h"
-#include "game/mission/register_mission_types.h"
 #include "platform/settings.h"
 
 namespace sky::test {
@@ -43,10 +33,7 @@ class SettingsWorld : public FrontendWorld {
  protected:
   void SetUp() override {
     FrontendWorld::SetUp();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skyfang-settings-page-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = DataFolder();
     store = std::make_unique<PrefsStore>(dir / "settings.json");
     input = runtime.AddSystem(std::make_unique<InputSystem>());
     settings = runtime.AddSystem(std::make_unique<SettingsSystem>(*store));
@@ -54,7 +41,6 @@ class SettingsWorld : public FrontendWorld {
   void TearDown() override {
     settings->SetDisplay(nullptr);
     FrontendWorld::TearDown();
-    std::filesystem::remove_all(dir);
   }
   void TapKey(const char* key) {
     input->Push(InputEvent::Key(key, true));
@@ -207,34 +193,16 @@ TEST_F(SettingsPageTest, EscapeCancelsTheWaitThenClosesThePage) {
 // The page as the menu scene ships it.
 class SettingsContentTest : public SettingsWorld {
  protected:
-  const std::filesystem::path content = std::filesystem::path(SKY_SOURCE_DIR) / "content";
   static constexpr const char* kPanel = "MainMenu/Settings/Page/Panel/";
 
   void SetUp() override {
     SettingsWorld::SetUp();
-    RegisterUiTypes();
-    RegisterRenderTypes();
-    RegisterAudioTypes();
-    RegisterAdsTypes();
-    RegisterMissionTypes();
-    RegisterFrontendTypes();
-    RegisterClipNamesOnly(content);
-    Assets::RegisterTexture("paint_viper", 256, 256);
-    Assets::RegisterTexture("paint_hawk", 256, 256);
-    runtime.scenes().Set({{0, "main menu", (content / "scenes" / "main_menu.json").string()}});
-    runtime.SetTemplateLookup(loader.templates().Lookup());
-    runtime.SetSceneLoader([this](const SceneEntry& e, World& w, std::vector<SceneObject*>& r) {
-      return loader.LoadScene(e, w, r);
-    });
-    const auto error = runtime.LoadSceneNow(0);
+    const auto error = UseShippedMenu().Open();
     ASSERT_FALSE(error) << *error;
     Frames();
   }
   SceneObject* Ui(const std::string& path) {
-    SceneObject* root = nullptr;
-    for (SceneObject* o : runtime.world().roots())
-      if (o->name() == "UI Root") root = o;
-    SceneObject* o = root ? root->transform().Find(path) : nullptr;
+    SceneObject* o = shipped->At("UI Root/" + path);
     EXPECT_NE(o, nullptr) << path;
     return o;
   }
@@ -246,8 +214,6 @@ class SettingsContentTest : public SettingsWorld {
     Frames();
   }
   std::string TextOf(const std::string& path) { return Ui(path)->GetComponent<Text>()->text; }
-
-  ContentLoader loader{content};
 };
 
 TEST_F(SettingsContentTest, TheMenuOpensThePageAndItsButtonsWork) {

@@ -8,7 +8,6 @@
 
 #include "engine/ads/scripted_placement_network.h"
 #include "engine/ads/scripted_unit_network.h"
-#include "engine/core/runtime.h"
 #include "game/damage/radar_system.h"
 #include "game/frontend/main_menu_manager.h"
 #include "game/mission/ads_manager.h"
@@ -22,12 +21,13 @@
 #include "platform/runtime.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
+#include "support/headless_world.h"
 
 namespace sky::test {
 
 // A headless run with scripted ad networks and the three scenes of the build listed; the
 // mission scene (1) is the active one. Scene loads are recorded, not performed.
-class MissionWorld : public ::testing::Test {
+class MissionWorld : public HeadlessWorld {
  protected:
   void SetUp() override {
     Prefs::Use(nullptr);
@@ -61,14 +61,6 @@ class MissionWorld : public ::testing::Test {
     SetUp();
   }
 
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60);
-  }
-  // Runs frames until the game clock has moved on by `seconds`.
-  void GameSeconds(double seconds) {
-    const double until = Time::time() + seconds;
-    while (Time::time() < until) runtime.RunFrame(1.0f / 60);
-  }
   Text* Label(std::string name) { return CreateObject(std::move(name))->AddComponent<Text>(); }
   SceneObject* Inactive(std::string name, SceneObject* parent = nullptr) {
     SceneObject* o = CreateObject(std::move(name));
@@ -77,7 +69,6 @@ class MissionWorld : public ::testing::Test {
     return o;
   }
 
-  Runtime runtime;
   ScriptedUnitNetwork first;
   ScriptedPlacementNetwork second;
   AdIdentifiers ids;

@@ -9,35 +9,31 @@
 #include <vector>
 
 #include "engine/core/object_desc.h"
-#include "engine/core/runtime.h"
 #include "engine/physics/physics_system.h"
 #include "game/player/player_control.h"
 #include "game/state/global_game_state.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky::test {
 
 // A headless runtime with physics, stepped one physics step (0.02 s) per frame so that game
 // time and physics time agree.
-class GunshipTest : public ::testing::Test {
+class GunshipTest : public HeadlessWorld {
  protected:
   static constexpr float kStep = 0.02f;
 
-  GunshipTest() {
+  GunshipTest() : HeadlessWorld(7, kStep) {
     runtime.AddSystem(std::make_unique<PhysicsSystem>());
-    Rng().Seed(7);
     GlobalGameState::ResetClassState();
     PlayerControl::ResetClassState();
   }
 
-  void Steps(int n = 1) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(kStep);
-  }
+  void Steps(int n = 1) { Frames(n); }
   // Runs whole steps until the game clock has passed `seconds`.
-  void RunUntil(double seconds) {
-    while (Time::time() <= seconds) Steps();
-  }
+  void RunUntil(double seconds) { RunPast(seconds); }
+  using HeadlessWorld::RunUntil;
 
   using Fields = std::initializer_list<std::pair<const char*, Value>>;
   static ComponentDesc Comp(const TypeDesc& type, Fields fields = {}) {
@@ -78,7 +74,6 @@ class GunshipTest : public ::testing::Test {
     return o;
   }
 
-  Runtime runtime;
 };
 
 inline bool Near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
