@@ -3,18 +3,16 @@
 
 #include <functional>
 
-#include "engine/core/runtime.h"
 #include "platform/audio.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
-class HeadlessSourceTest : public ::testing::Test {
+class HeadlessSourceTest : public test::HeadlessWorld {
  protected:
-  void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) runtime.RunFrame(1.0f / 60.0f);
-  }
+  void Seconds(double s) { RealSeconds(s); }
   AudioSource* MakeSource(bool loop = false) {
     auto* s = CreateObject("speaker")->AddComponent<AudioSource>();
     s->clip = beep;
@@ -22,7 +20,6 @@ class HeadlessSourceTest : public ::testing::Test {
     return s;
   }
 
-  Runtime runtime;
   AudioClip beep = Assets::RegisterClip("test-beep", 0.5f);
 };
 

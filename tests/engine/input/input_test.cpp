@@ -8,29 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "platform/log.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public test::HeadlessWorld {
  protected:
   void SetUp() override {
     previousSink_ = SetLogSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
   }
   void TearDown() override { SetLogSink(previousSink_); }
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60.0f);
-  }
   void Key(const char* name, bool down) { input->Push(InputEvent::Key(name, down)); }
   Vec2 Tilt() const {
     const Vec3 a = Input::acceleration();
     return {a.x, a.y};
   }
 
-  Runtime runtime;
   InputSystem* input = runtime.AddSystem(std::make_unique<InputSystem>());
   std::vector<std::string> log;
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/pointer/pointer_system.h"
@@ -11,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
@@ -24,7 +24,7 @@ class Hover : public Behaviour {
 };
 void Hover::Describe(TypeInfo<Hover>&) {}
 
-class PointerTest : public ::testing::Test {
+class PointerTest : public test::HeadlessWorld {
  protected:
   PointerTest() {
     RegisterRenderTypes();
@@ -43,7 +43,6 @@ class PointerTest : public ::testing::Test {
     input->Push(InputEvent::MouseMotion(pixel, {0, 0}));
     runtime.RunFrame(1.0f / 60);
   }
-  Runtime runtime;
   PhysicsSystem* physics;
   InputSystem* input;
   PointerSystem* pointer;

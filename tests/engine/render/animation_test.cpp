@@ -1,14 +1,14 @@
 // Procedural clips: they move their object on top of whatever else moves it.
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public test::HeadlessWorld {
  protected:
   Animation* Animated(const char* clip, Quat rest = Quat::Euler(0, 30, 10)) {
     SceneObject* o = runtime.world().CreateStaged("rotor");
@@ -20,7 +20,6 @@ class AnimationTest : public ::testing::Test {
     return a;
   }
 
-  Runtime runtime;
 };
 
 TEST_F(AnimationTest, SpinTurnsAboutTheLocalUpAxisOnly) {

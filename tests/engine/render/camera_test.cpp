@@ -1,10 +1,10 @@
 // Camera maths without a window: the screen is the headless 1280 x 720.
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "engine/ui/screen_size.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
@@ -17,7 +17,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public test::HeadlessWorld {
  protected:
   void SetUp() override {
     ScreenSize::Set(ScreenSize::kHeadlessWidth, ScreenSize::kHeadlessHeight);
@@ -27,7 +27,6 @@ class CameraTest : public ::testing::Test {
     camera = eye->AddComponent<Camera>();
   }
 
-  Runtime runtime;
   SceneObject* eye = nullptr;
   Camera* camera = nullptr;
 };

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "fake_mesh_uploader.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "shipped_particles.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
@@ -18,7 +18,7 @@ std::vector<ModelPart> Crate(Color c) {
   return {p};
 }
 
-class FrameBuilderTest : public ::testing::Test {
+class FrameBuilderTest : public test::HeadlessWorld {
  protected:
   void SetUp() override { LoadShippedParticles(); }
   void Build(float dt = 1.0f / 60) {
@@ -43,7 +43,6 @@ class FrameBuilderTest : public ::testing::Test {
   // The draw items that are not merged: their tint shows, as merged ones bake it in.
   size_t TrianglesIn(const gfx::DrawItem& item) const { return gpu[item.mesh].triangleCount(); }
 
-  Runtime runtime;
   FakeMeshUploader gpu;
   FrameBuilder builder{gpu};
   FrameBuilder::TextureTable textures;

@@ -1,20 +1,19 @@
 // Emitters without a renderer, as in headless runs: whether one plays is a matter of time.
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "shipped_particles.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
-class EmitterStateTest : public ::testing::Test {
+class EmitterStateTest : public test::HeadlessWorld {
  protected:
+  EmitterStateTest() : HeadlessWorld(kSeed, 0.02f) {}
   void SetUp() override { LoadShippedParticles(); }
-  void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) runtime.RunFrame(0.02f);
-  }
+  void Seconds(double s) { RealSeconds(s); }
   ParticleEmitter* Emitter(const char* effect, bool loop = false) {
     SceneObject* o = runtime.world().CreateStaged(effect);
     auto* e = o->AddComponent<ParticleEmitter>();
@@ -24,7 +23,6 @@ class EmitterStateTest : public ::testing::Test {
     return e;
   }
 
-  Runtime runtime;
 };
 
 TEST_F(EmitterStateTest, OneShotsEndOnTheirOwnTrailsRunUntilStopped) {

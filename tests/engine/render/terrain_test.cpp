@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/terrain_generator.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
@@ -62,7 +62,7 @@ TEST(TerrainGenerator, EachLandscapeHasItsCharacter) {
   }
 }
 
-class TerrainRendererTest : public ::testing::Test {
+class TerrainRendererTest : public test::HeadlessWorld {
  protected:
   // Staged, so the fields are set before the first-time rule fills the heights.
   TerrainRenderer* Generated(bool withCollider) {
@@ -79,7 +79,6 @@ class TerrainRendererTest : public ::testing::Test {
     return t;
   }
 
-  Runtime runtime;
   TerrainCollider* collider = nullptr;
 };
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/core/runtime.h"
 #include "game/mission/leave_bullets.h"
 #include "game/mission/leaves_bullets2.h"
 #include "game/state/global_game_state.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
 // A "WeaponBar" carrying both displays, each with its three labels.
-class AmmunitionDisplayTest : public ::testing::Test {
+class AmmunitionDisplayTest : public test::HeadlessWorld {
  protected:
   void SetUp() override {
     GlobalGameState::ResetClassState();
@@ -38,7 +38,6 @@ class AmmunitionDisplayTest : public ::testing::Test {
            d.MediumguideMissileText->text;
   }
 
-  Runtime runtime;
   LeaveBullets* display = nullptr;
   LeavesBullets2* second = nullptr;
 };

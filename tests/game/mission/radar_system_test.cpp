@@ -5,15 +5,15 @@
 #include <memory>
 #include <variant>
 
-#include "engine/core/runtime.h"
 #include "engine/ui/screen_size.h"
 #include "engine/ui/ui_system.h"
 #include "platform/runtime.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
-class RadarSystemTest : public ::testing::Test {
+class RadarSystemTest : public test::HeadlessWorld {
  protected:
   void TearDown() override {
     ScreenSize::Set(ScreenSize::kHeadlessWidth, ScreenSize::kHeadlessHeight);
@@ -29,7 +29,7 @@ class RadarSystemTest : public ::testing::Test {
     radar->PositionAlignment = alignment;
     radar->PositionOffset = offset;
     radar->Scale = scale;
-    runtime.RunFrame(1.0f / 60);
+    Frames();
     return radar;
   }
   SceneObject* Enemy(Vec3 at, const char* tag = "Enemy") {
@@ -41,7 +41,6 @@ class RadarSystemTest : public ::testing::Test {
   // The centre and size of an enemy's blip, in GUI pixels.
   std::optional<Rect> Blip(Vec3 at) { return radar->BlipRect(*Enemy(at)); }
 
-  Runtime runtime;
   Texture blip = Assets::RegisterTexture("radar_blip", 16, 16);
   SceneObject* gunship = nullptr;
   RadarSystem* radar = nullptr;

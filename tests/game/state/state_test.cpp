@@ -1,27 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "game/state/first_run.h"
 #include "game/state/global_engine.h"
 #include "game/state/global_game_state.h"
 #include "game/state/prefs_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "support/headless_world.h"
 
 namespace sky {
 namespace {
 
-class StateTest : public ::testing::Test {
+class StateTest : public test::HeadlessWorld {
  protected:
   void SetUp() override {
     Prefs::Use(nullptr);
     GlobalGameState::ResetClassState();
     GlobalEngine::ResetClassState();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime.RunFrame(1.0f / 60);
-  }
-  Runtime runtime;
 };
 
 TEST_F(StateTest, FreshInstallationDefaults) {
