@@ -1,10 +1,21 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/math.h"
 
 namespace sky {
+
+// What a scripted session or the autopilot sets directly, in place of the player's devices.
+// Unset parts leave the devices in charge.
+struct InputOverride {
+  std::optional<Vec2> tilt;      // Input::acceleration() x and y
+  std::optional<Vec2> joystick;  // the "Horizontal" and "Vertical" axes, and so the joystick
+  std::array<std::optional<bool>, 3> fire;  // by Input::FireHeld index
+  bool back = false;                        // the back key goes down once, in the next frame
+};
 
 // What the game reads from the player. A desktop maps its keyboard, mouse and gamepad onto
 // what the game was designed for: the tilt of a phone, an on-screen joystick, three fire
@@ -30,6 +41,11 @@ bool GetMouseButtonUp(int button);
 Vec2 mousePosition();
 // The three fire buttons of the gunship, held: 0 rockets, 1 gun, 2 guided missiles.
 bool FireHeld(int button);
+// Takes the devices' place with what is set in `o` (the autopilot flies this way), until the
+// next override; clearing it hands everything back to the devices. False when no input service
+// runs (nothing is overridden then).
+bool SetOverride(const InputOverride& o);
+void ClearOverride();
 }  // namespace Input
 
 }  // namespace sky

@@ -156,6 +156,12 @@ struct MethodTraits<R (C::*)(A)> {
   static constexpr int arity = 1;
   using Arg = std::decay_t<A>;
 };
+template <class R, class C, class A, class B>
+struct MethodTraits<R (C::*)(A, B)> {
+  static constexpr int arity = 2;
+  using Arg = std::decay_t<A>;
+  using Arg2 = std::decay_t<B>;
+};
 
 template <class T>
 class TypeInfo {
@@ -192,12 +198,15 @@ class TypeInfo {
   template <class R, class C, class... A>
   TypeInfo& Method(std::string name, R (C::*fn)(A...)) {
     static_assert(std::is_base_of_v<C, T>);
-    static_assert(sizeof...(A) <= 1, "a method called by name takes at most one argument");
+    // A message carries at most one argument; a method of two is called directly, with the
+    // two as a list.
+    static_assert(sizeof...(A) <= 2, "a method called by name takes at most two arguments");
     MethodDesc m;
     m.name = std::move(name);
     m.arity = sizeof...(A);
     m.routine = std::is_same_v<R, Routine>;
     if constexpr (sizeof...(A) == 1) m.argType = ArgName<std::decay_t<A>...>();
+    if constexpr (sizeof...(A) == 2) m.argType = ArgNames<std::decay_t<A>...>();
     m.call = [fn](Component& c, const Value& arg) -> MethodCall {
       return CallWith<R>(static_cast<T&>(c), fn, arg);
     };
@@ -224,6 +233,10 @@ class TypeInfo {
 
   template <class A>
   static std::string ArgName();
+  template <class A, class B>
+  static std::string ArgNames() {
+    return ArgName<A>() + ", " + ArgName<B>();
+  }
 
   template <class R, class Fn>
   static MethodCall CallWith(T& self, Fn fn, const Value& arg);
@@ -478,6 +491,22 @@ MethodCall TypeInfo<T>::CallWith(T& self, Fn fn, const Value& arg) {
   using Traits = MethodTraits<Fn>;
   if constexpr (Traits::arity == 0) {
     finish([&] { return (self.*fn)(); });
+  } else if constexpr (Traits::arity == 2) {
+    using A = typename Traits::Arg;
+    using B = typename Traits::Arg2;
+    const Value::List* pair = arg.list();
+    std::optional<A> a;
+    std::optional<B> b;
+    if (pair && pair->size() == 2) {
+      a = ArgTraits<A>::From((*pair)[0]);
+      b = ArgTraits<B>::From((*pair)[1]);
+    }
+    if (!a || !b) {
+      result.error = std::string("expected a list of ") + ArgTraits<A>::Name() + " and " +
+                     ArgTraits<B>::Name() + ", got " + arg.KindName();
+      return result;
+    }
+    finish([&] { return (self.*fn)(*a, *b); });
   } else {
     using A = typename Traits::Arg;
     auto a = ArgTraits<A>::From(arg);

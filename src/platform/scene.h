@@ -320,6 +320,20 @@ int SceneObject::SendMessage(std::string_view method, const A& argument) {
 
 std::vector<Component*> FindComponentsOfType(const TypeDesc& type);
 
+// Behaviours of a higher game subsystem are reached without knowing their class: found by the
+// name their type is registered under, then called, read and set by the names of their methods
+// and fields.
+// The first component of that type (or of one derived from it) on the object, or null.
+Component* FindComponent(const SceneObject& object, std::string_view typeName);
+// Every live component of that type on active objects; none when no type has that name.
+std::vector<Component*> FindComponentsOfType(std::string_view typeName);
+// A method by name with no argument, one, or a list of two; the error says why it was not called.
+MethodCall CallMethod(Component& target, std::string_view method, const Value& argument = Value());
+// A field's value by name; null when the component has no such field.
+Value ReadField(const Component& target, std::string_view field);
+// Sets a plain field (a number, a flag, a text) by name; the error says why it was not set.
+FieldError SetField(Component& target, std::string_view field, const Value& value);
+
 template <class T>
 std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;

@@ -10,6 +10,20 @@
 namespace sky {
 namespace {
 Runtime* g_current = nullptr;
+
+// Setting a field by name from game code takes plain values only: references and templates
+// are bound by scene files and scripts.
+class PlainValueContext final : public LoadContext {
+ public:
+  void DeferReference(const Value&, Bind) override { refused_ = true; }
+  std::optional<std::string> ResolveTemplate(const Value&, Template&) override {
+    return "a template cannot be set this way";
+  }
+  bool refused() const { return refused_; }
+
+ private:
+  bool refused_ = false;
+};
 }  // namespace
 
 Runtime::Runtime() : world_(std::make_unique<World>(clock_)), previous_(g_current) {
@@ -198,6 +212,32 @@ std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) {
 }
 std::vector<Component*> FindComponentsOfType(const TypeDesc& type) {
   return Runtime::Current().world().FindComponents(type);
+}
+Component* FindComponent(const SceneObject& object, std::string_view typeName) {
+  const TypeDesc* type = TypeRegistry::Find(typeName);
+  if (!type) return nullptr;
+  for (Component* c : object.components())
+    if (c->type().IsA(*type)) return c;
+  return nullptr;
+}
+std::vector<Component*> FindComponentsOfType(std::string_view typeName) {
+  const TypeDesc* type = TypeRegistry::Find(typeName);
+  return type ? FindComponentsOfType(*type) : std::vector<Component*>{};
+}
+MethodCall CallMethod(Component& target, std::string_view method, const Value& argument) {
+  return target.gameObject().world().Call(target, method, argument);
+}
+Value ReadField(const Component& target, std::string_view field) {
+  const FieldDesc* f = target.type().FindField(field);
+  return f ? f->read(target) : Value();
+}
+FieldError SetField(Component& target, std::string_view field, const Value& value) {
+  const FieldDesc* f = target.type().FindField(field);
+  if (!f) return target.type().name + " has no field " + std::string(field);
+  PlainValueContext context;
+  FieldError error = f->assign(target, value, context);
+  if (!error && context.refused()) error = "a reference cannot be set this way";
+  return error;
 }
 SceneObject* CreateObject(std::string name) {
   return Runtime::Current().world().CreateObject(std::move(name));

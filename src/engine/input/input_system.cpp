@@ -323,6 +323,15 @@ bool FireHeld(int button) {
   auto* in = InputSystem::Find();
   return in && in->FireHeld(button);
 }
+bool SetOverride(const InputOverride& o) {
+  auto* in = InputSystem::Find();
+  if (!in) return false;
+  in->SetOverride(o);
+  return true;
+}
+void ClearOverride() {
+  if (auto* in = InputSystem::Find()) in->ClearOverride();
+}
 }  // namespace Input
 
 }  // namespace sky

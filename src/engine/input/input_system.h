@@ -10,8 +10,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/input_event.h"
-#include "engine/input/input_override.h"
 #include "engine/input/tilt_emulator.h"
+#include "platform/input.h"
 
 namespace sky {
 

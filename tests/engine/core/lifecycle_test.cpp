@@ -34,12 +34,14 @@ class Target : public Behaviour {
   void Start() override { speedSeenAtStart = speed; }
   void SetDamage(int d) { damage += d; }
   void Kill() { Destroy(&gameObject()); }
+  void Hit(int d, int times) { damage += d * times; }
 };
 void Target::Describe(TypeInfo<Target>& t) {
   t.Field("speed", &Target::speed)
       .Field("chase", &Target::chase)
       .Method("SetDamage", &Target::SetDamage)
-      .Method("Kill", &Target::Kill);
+      .Method("Kill", &Target::Kill)
+      .Method("Hit", &Target::Hit);
 }
 
 TEST_F(CoreTest, CreationAndDestructionDuringAPassAreSafe) {
@@ -105,6 +107,31 @@ TEST_F(CoreTest, NamedMessagesReachEveryBehaviourOfTheObject) {
   o->SendMessage("Kill");  // destroys its own object mid-message: the second Kill is harmless
   Frames(1);
   EXPECT_EQ(FindObject("tank"), nullptr);
+}
+
+TEST_F(CoreTest, BehavioursAreReachedByTheirTypeName) {
+  SceneObject* o = CreateObject("tank");
+  auto* t = o->AddComponent<Target>();
+  Component* found = FindComponent(*o, "Target");
+  ASSERT_EQ(found, t);
+  EXPECT_EQ(FindComponent(*o, "NoSuchType"), nullptr);
+  EXPECT_EQ(FindComponentsOfType("Target"), std::vector<Component*>{t});
+  EXPECT_TRUE(FindComponentsOfType("NoSuchType").empty());
+
+  EXPECT_FALSE(CallMethod(*found, "Hit", Value::List{3, 4}).error);
+  EXPECT_EQ(t->damage, 12);
+  EXPECT_TRUE(CallMethod(*found, "Hit", 3).error) << "two arguments come as a list of two";
+  EXPECT_TRUE(CallMethod(*found, "Hit", Value::List{3}).error);
+  EXPECT_TRUE(CallMethod(*found, "NoSuchMethod").error);
+  EXPECT_EQ(t->damage, 12);
+
+  EXPECT_FALSE(SetField(*found, "speed", 12));
+  EXPECT_EQ(t->speed, 12);
+  EXPECT_EQ(ReadField(*found, "speed").number(), 12);
+  EXPECT_TRUE(ReadField(*found, "noSuchField").isNull());
+  EXPECT_TRUE(SetField(*found, "noSuchField", 1));
+  EXPECT_TRUE(SetField(*found, "chase", "tank")) << "references are set by scenes and scripts";
+  EXPECT_EQ(t->chase.get(), nullptr);
 }
 
 TEST_F(CoreTest, TemplateCopiesAreNamedAndReadyBeforeTheirFirstFrame) {
