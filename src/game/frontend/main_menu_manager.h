@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/frontend/store_link.h"
+#include "game/state/chosen_level.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -20,8 +21,8 @@ class MainMenuManager : public Behaviour {
   // The menu controller on screen; the ad rewards read its offer flags through it.
   static inline Ref<MainMenuManager> _inst;
   // The mission or boss fight chosen last; it survives scene changes and is how the mission
-  // scenes learn what to play.
-  static inline int Level_No = 0;
+  // scenes learn what to play (they read it where it is kept, with the shared state).
+  static inline int& Level_No = ChosenLevel::Level_No;
 
   Ref<SceneObject> MainMenu;
   Ref<SceneObject> LevelSelection;

@@ -1,6 +1,5 @@
 #include "game/mission/ads_manager.h"
 
-#include "game/frontend/main_menu_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/state/prefs_keys.h"
 #include "platform/log.h"
@@ -14,6 +13,13 @@ namespace {
 
 void Add(std::string_view key, int amount) {
   Prefs::SetInt(key, Prefs::GetInt(key) + amount);
+}
+
+// One of the menu's offer flags.
+bool OfferTaken(const Component& menu, std::string_view flag) {
+  const Value value = ReadField(menu, flag);
+  const bool* set = std::get_if<bool>(&value.v);
+  return set && *set;
 }
 
 void FillIn(std::string& setting, const std::string& fallback) {
@@ -175,10 +181,10 @@ void AdsManager::HandleShowResult(int result) {
 void AdsManager::GrantReward() {
   // Offers belong to a main menu that is still on screen; in a mission a watched video always
   // means the revive the player asked for.
-  MainMenuManager* menu = MainMenuManager::_inst.get();
-  if (menu && menu->coin) {
+  Component* menu = MainMenu();
+  if (menu && OfferTaken(*menu, "coin")) {
     Add(keys::Coin, kMenuCoinReward);
-  } else if (menu && menu->diamond) {
+  } else if (menu && OfferTaken(*menu, "diamond")) {
     Add(keys::Dia, kMenuDiamondReward);
   } else if (Scenes::activeIndex() == 1) {
     if (GameManager* mission = GameManager::_inst.get()) {
@@ -190,10 +196,16 @@ void AdsManager::GrantReward() {
 }
 
 void AdsManager::DropMenuOffers() {
-  if (MainMenuManager* menu = MainMenuManager::_inst.get()) {
-    menu->coin = false;
-    menu->diamond = false;
+  if (Component* menu = MainMenu()) {
+    SetField(*menu, "coin", false);
+    SetField(*menu, "diamond", false);
   }
+}
+
+Component* AdsManager::MainMenu() {
+  // The menu belongs to the front end, above the mission flow: it is known by its type's name.
+  std::vector<Component*> menus = FindComponentsOfType("MainMenuManager");
+  return menus.empty() ? nullptr : menus.front();
 }
 
 void AdsManager::OnClaimPrize(int day) {

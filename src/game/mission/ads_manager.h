@@ -66,6 +66,8 @@ class AdsManager : public Behaviour {
   void OnVideoClosed();
   void GrantReward();
   void DropMenuOffers();
+  // The main menu on screen, whose offer flags ("coin", "diamond") say what a video pays.
+  static Component* MainMenu();
 
   std::array<BannerId, kAdPositionCount> banners_{};  // 0: the slot holds no banner
   bool videoCompleted_ = false;  // the first network's video on show was watched to the end

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/frontend/main_menu_manager.h"
 #include "game/mission/ads_manager.h"
 #include "game/mission/leave_bullets.h"
 #include "game/player/player_control.h"
+#include "game/state/chosen_level.h"
 #include "game/state/global_game_state.h"
 #include "game/state/prefs_keys.h"
 #include "platform/log.h"
@@ -40,7 +40,7 @@ void GameManager::Awake() {
   if (!_inst) _inst = this;
   Prefs::SetInt(keys::Reward, 0);
   Time::SetTimeScale(1);
-  Level_no = MainMenuManager::Level_No;
+  Level_no = ChosenLevel::Level_No;
 }
 
 void GameManager::Start() {

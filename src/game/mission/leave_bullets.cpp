@@ -43,6 +43,7 @@ void LeaveBullets::Describe(TypeInfo<LeaveBullets>& t) {
   t.Field("bulletText", &LeaveBullets::bulletText)
       .Field("missileText", &LeaveBullets::missileText)
       .Field("guideMissileText", &LeaveBullets::guideMissileText)
+      .Method("SetBulletCount", &LeaveBullets::SetBulletCount)
       .Method("SetAllBulletCount", &LeaveBullets::SetAllBulletCount);
 }
 

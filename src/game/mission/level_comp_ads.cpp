@@ -1,12 +1,12 @@
 #include "game/mission/level_comp_ads.h"
 
-#include "game/frontend/main_menu_manager.h"
 #include "game/mission/panel_steps.h"
+#include "game/state/chosen_level.h"
 
 namespace sky {
 
 void LevelCompAds::OnEnable() {
-  panel_steps::RecordWin(MainMenuManager::Level_No, 0);
+  panel_steps::RecordWin(ChosenLevel::Level_No, 0);
   panel_steps::OpenAds(true);
 }
 

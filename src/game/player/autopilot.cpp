@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "game/player/manage_health.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
-// The autopilot stands in for the player's hands, so it holds the input service's override like
-// a scripted session does; the flight rules read it as they read a phone and a thumb.
-#include "engine/input/input_system.h"
 
 namespace sky {
 namespace {
@@ -229,14 +227,14 @@ Autopilot::Controls Autopilot::Fly() {
   return c;
 }
 
+// The autopilot stands in for the player's hands, so it holds the input override like a scripted
+// session does; the flight rules read it as they read a phone and a thumb.
 void Autopilot::Apply(const Controls& c) {
-  InputSystem* input = InputSystem::Find();
-  if (!input) return;
   InputOverride o;
   o.tilt = c.tilt;
   o.joystick = c.stick;
   o.fire = {c.rockets, c.gun, c.missiles};
-  input->SetOverride(o);
+  if (!Input::SetOverride(o)) return;
   // The fire buttons on the screen call these as they go down and up.
   PlayerControl& p = *pilot;
   c.rockets ? p.MissileShoot() : p.StopMissileShoot();
@@ -248,7 +246,7 @@ void Autopilot::Apply(const Controls& c) {
 void Autopilot::Release() {
   if (!holding_) return;
   holding_ = false;
-  if (InputSystem* input = InputSystem::Find()) input->ClearOverride();
+  Input::ClearOverride();
   if (PlayerControl* p = pilot.get()) {
     p->StopMissileShoot();
     p->StopBulletShoot();

@@ -14,22 +14,11 @@ constexpr float kRollSpeed = 5;     // degrees per second
 constexpr float kGoneBelow = -10;
 
 // The ship's mover, turret and guns belong to the enemy forces; they are found by their type
-// names, so a ship without some of them needs nothing of them.
-bool IsOfType(const Component& c, std::string_view typeName) {
-  const TypeDesc* type = TypeRegistry::Find(typeName);
-  return type && c.type().IsA(*type);
-}
-
-Component* FindOn(const SceneObject& o, std::string_view typeName) {
-  for (Component* c : o.components())
-    if (IsOfType(*c, typeName)) return c;
-  return nullptr;
-}
-
-// On the object or below it, skipping switched-off objects.
+// names, so a ship without some of them needs nothing of them. The turret and guns are found on
+// the ship or below it, skipping switched-off objects.
 Component* FindInChildren(const SceneObject& o, std::string_view typeName) {
   if (!o.activeInHierarchy()) return nullptr;
-  if (Component* c = FindOn(o, typeName)) return c;
+  if (Component* c = FindComponent(o, typeName)) return c;
   for (const SceneObject* child : o.transform().children())
     if (Component* c = FindInChildren(*child, typeName)) return c;
   return nullptr;
@@ -72,7 +61,7 @@ void ManageHealth::Dead() {
     }
   }
   deadFlag = true;
-  if (Component* mover = FindOn(gameObject(), "PatrolMoveController")) Destroy(mover);
+  if (Component* mover = FindComponent(gameObject(), "PatrolMoveController")) Destroy(mover);
   if (Component* turret = FindInChildren(gameObject(), "RotateTurret")) Destroy(turret);
   if (Component* gun = FindInChildren(gameObject(), "ShootBullet")) Destroy(gun);
 }

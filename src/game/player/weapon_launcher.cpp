@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/mission/leave_bullets.h"
 #include "game/player/damage_base.h"
 #include "game/player/mover_my_missile.h"
 #include "game/state/global_game_state.h"
@@ -47,7 +46,7 @@ void WeaponLauncher::Start() {
   Camera* cam = Camera::main();
   camTransform = cam ? &cam->gameObject() : nullptr;
   SceneObject* bar = FindObject("WeaponBar");
-  leaveBullet = bar ? bar->GetComponent<LeaveBullets>() : nullptr;
+  leaveBullet = bar ? dynamic_cast<Behaviour*>(FindComponent(*bar, "LeaveBullets")) : nullptr;
 }
 
 void WeaponLauncher::Shoot() {
@@ -97,7 +96,8 @@ void WeaponLauncher::ShootShells() {
   const auto pool = PoolOf(name());
   auto takeOne = [&] {
     *pool->count = Mathf::Max(0, *pool->count - 1);
-    if (leaveBullet) leaveBullet->SetBulletCount(pool->display, *pool->count);
+    if (leaveBullet)
+      CallMethod(*leaveBullet, "SetBulletCount", Value::List{pool->display, *pool->count});
   };
   if (name() == "GuideMissile") {
     if (ShellOuter.empty() || !ShellOuter.front()) return;

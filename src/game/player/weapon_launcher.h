@@ -9,8 +9,6 @@
 
 namespace sky {
 
-class LeaveBullets;
-
 // One gun, rocket pod or missile rail: fire rate, magazine and reload, muzzle points, the aim
 // through the middle of the screen, and for seeking weapons the locked target with its markers.
 // The gunship's launchers are named "Bullet", "Missile" and "GuideMissile"; the name picks the
@@ -49,7 +47,7 @@ class WeaponLauncher : public WeaponBase {
   float reloadTimeTemp = 0;
   Ref<AudioSource> audio1;
   bool Reloading = false;
-  Ref<LeaveBullets> leaveBullet;
+  Ref<Behaviour> leaveBullet;  // the ammunition counters, a "LeaveBullets" of the mission's HUD
   Ref<SceneObject> player;
   Ref<SceneObject> camTransform;
 
