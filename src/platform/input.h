@@ -26,6 +26,10 @@ namespace Input {
 Vec3 acceleration();
 // The back key (Esc, the gamepad's back button) went down this frame.
 bool backPressed();
+// The back key went down this frame and nothing has acted on it yet: true once, after which the
+// press is taken and this is false for everyone else this frame. What acts on back takes it, so
+// one press closes one thing (an ad card before the page under it).
+bool TakeBack();
 // "Mouse X", "Mouse Y" (pointer movement this frame: pixels x 0.1, the usual mouse-axis
 // sensitivity), "Mouse ScrollWheel" (wheel steps), "Horizontal", "Vertical" (the movement keys
 // or the left stick, -1..1).

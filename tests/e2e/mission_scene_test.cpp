@@ -117,6 +117,44 @@ TEST_F(MissionSceneTest, BriefingThenPauseAndResume) {
   }
 }
 
+TEST_F(MissionSceneTest, BackKeyByWhatIsOnScreen) {
+  // Escape as a player presses it: the briefing waits for "OK", a running mission pauses, a
+  // paused one resumes, and the fail panel waits for its own buttons.
+  Json steps = Json::array();
+  steps.push_back({{"frame", 20}, {"input", {{"back", true}}}});
+  Tap(steps, kOk, "frame", 30);
+  steps.push_back({{"frame", 150}, {"input", {{"back", true}}}});
+  steps.push_back({{"frame", 270}, {"input", {{"back", true}}}});
+  steps.push_back({{"frame", 400}, {"call", "GameManager"}, {"method", "LevelFailed"}});
+  steps.push_back({{"frame", 420}, {"input", {{"back", true}}}});
+  struct Moment {
+    const char* what;
+    int frames;
+    bool briefing, paused, failed;
+  };
+  const Moment moments[] = {
+      {"briefing up", 25, true, false, false},
+      {"running", 155, false, true, false},
+      {"paused, then back", 275, false, false, false},
+      {"failed", 425, false, false, true},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    std::filesystem::remove_all(dataDir_);
+    Json script = {{"scene", "GamePlay"}, {"frames", m.frames}, {"steps", steps}};
+    script["print"]["fields"] = {"UI Root/InstructionPanal:SceneObject.active",
+                                 "UI Root/LevelPause:SceneObject.active",
+                                 "UI Root/LevelFail:SceneObject.active"};
+    const std::string file = Write(std::string(m.what) + ".json", script.dump());
+    const Json report =
+        Report(Binary({"--headless", "--script", file, "--data-dir", dataDir_.string()}));
+    const Json& f = report["fields"];
+    EXPECT_EQ(f["UI Root/InstructionPanal:SceneObject.active"], m.briefing);
+    EXPECT_EQ(f["UI Root/LevelPause:SceneObject.active"], m.paused);
+    EXPECT_EQ(f["UI Root/LevelFail:SceneObject.active"], m.failed);
+  }
+}
+
 TEST_F(MissionSceneTest, ShotDownRevivedForCoinsThenWon) {
   constexpr double kRevive = 720;  // game seconds: about twice as long as the gunship lasts
 

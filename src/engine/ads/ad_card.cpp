@@ -1,7 +1,9 @@
 #include "engine/ads/ad_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -29,7 +31,22 @@ Text* Label(SceneObject& parent, std::string name, Vec2 position, int fontSize) 
   return text;
 }
 
+// The cards up, oldest first.
+std::vector<AdCard*>& OpenCards() {
+  static std::vector<AdCard*> cards;
+  return cards;
+}
+
+void Forget(AdCard* card) {
+  auto& cards = OpenCards();
+  cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
+}
+
 }  // namespace
+
+AdCard* AdCard::Top() {
+  return OpenCards().empty() ? nullptr : OpenCards().back();
+}
 
 AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
   SceneObject* root = CreateObject(video ? "Ad video" : "Ad interstitial");
@@ -59,6 +76,9 @@ AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
   caption->text = "Close";
   caption->color = Color::black();
   card->closeButton = button;
+  card->heldScale_ = Time::timeScale();
+  Time::SetTimeScale(0);
+  OpenCards().push_back(card);
   card->Refresh();
   return card;
 }
@@ -76,15 +96,26 @@ void AdCard::Update() {
 void AdCard::Close() {
   if (closed_ || (!video_ && remaining_ > 0)) return;
   closed_ = true;
+  Forget(this);
+  // The game runs on as it was; what the card's handlers do next is theirs.
+  if (!Top()) Time::SetTimeScale(heldScale_);
   Destroy(&gameObject());
   if (auto closedHandler = std::exchange(onClosed, nullptr)) closedHandler();
+}
+
+void AdCard::OnDestroy() {
+  if (closed_) return;
+  // Taken down without its Close (the run ends): it no longer holds the game.
+  closed_ = true;
+  Forget(this);
+  if (!Top()) Time::SetTimeScale(heldScale_);
 }
 
 void AdCard::Refresh() {
   const std::string seconds = std::to_string(static_cast<int>(std::ceil(remaining_)));
   if (countdownText) {
     if (video_)
-      countdownText->text = completed_ ? "Reward earned" : "Reward in " + seconds;
+      countdownText->text = completed_ ? "Watched to the end" : "Ends in " + seconds;
     else
       countdownText->text = remaining_ > 0 ? "Close in " + seconds : "";
   }

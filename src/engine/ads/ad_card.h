@@ -11,6 +11,10 @@ namespace sky {
 // A full-screen ad card over everything else, counting down in real time (a paused game does
 // not hold it). An interstitial card can be closed once its countdown has run out. A video card
 // can be closed at any moment, but reports completion only when its countdown reaches the end.
+// The card is modal: the screen under it is shaded and takes no clicks, the game's clock stands
+// still (time scale 0) until it closes and then runs as it did, and the back key closes it as
+// its Close button does. Whether a watched video pays is for whoever showed it, so the card
+// itself never claims a reward.
 class AdCard : public Behaviour {
   SKY_COMPONENT(AdCard)
  public:
@@ -22,7 +26,11 @@ class AdCard : public Behaviour {
   // Builds a card (kept across scene loads) and returns it; it is gone once closed.
   static AdCard* Open(bool video, float seconds, const std::string& title);
 
+  // The newest card still open, or null.
+  static AdCard* Top();
+
   void Update() override;
+  void OnDestroy() override;
   // The close button: refused on an interstitial whose countdown still runs.
   void Close();
 
@@ -38,6 +46,7 @@ class AdCard : public Behaviour {
   float remaining_ = 0;
   bool completed_ = false;
   bool closed_ = false;
+  float heldScale_ = 1;  // the time scale the card found, given back when it closes
 };
 
 }  // namespace sky

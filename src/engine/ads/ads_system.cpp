@@ -1,5 +1,7 @@
 #include "engine/ads/ads_system.h"
 
+#include "engine/ads/ad_card.h"
+#include "platform/input.h"
 #include "platform/runtime.h"
 
 namespace sky {
@@ -17,6 +19,8 @@ void AdsSystem::BeginFrame() {
   const float seconds = Time::unscaledDeltaTime();
   first_.Advance(seconds);
   second_.Advance(seconds);
+  // Back closes the card on top before anything under it hears the key.
+  if (AdCard* card = AdCard::Top(); card && Input::TakeBack()) card->Close();
 }
 
 }  // namespace sky

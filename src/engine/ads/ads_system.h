@@ -8,7 +8,8 @@
 namespace sky {
 
 // Our two local ad networks plugged into the frame: installs them for the game (Ads::first(),
-// Ads::second()) and lets real time pass for them at the start of each frame.
+// Ads::second()) and lets real time pass for them at the start of each frame, when the back key
+// also closes the ad card on top (as its Close button would) before the game can hear it.
 class AdsSystem : public EngineSystem {
  public:
   explicit AdsSystem(AdSettings settings);

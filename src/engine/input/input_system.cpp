@@ -63,6 +63,7 @@ void InputSystem::BeginFrame() {
   }
   backThisFrame_ = backPending_;
   backPending_ = false;
+  backTaken_ = false;
   for (const InputEvent& e : queue_) Apply(e);
   queue_.clear();
   if (override_.tilt)
@@ -200,6 +201,12 @@ bool InputSystem::backPressed() const {
   return backThisFrame_ || ActionDown(InputAction::Back);
 }
 
+bool InputSystem::TakeBack() {
+  if (backTaken_ || !backPressed()) return false;
+  backTaken_ = true;
+  return true;
+}
+
 bool InputSystem::FireHeld(int button) const {
   if (button < 0 || button > 2) return false;
   if (override_.fire[button]) return *override_.fire[button];
@@ -286,6 +293,10 @@ Vec3 acceleration() {
 bool backPressed() {
   auto* in = InputSystem::Find();
   return in && in->backPressed();
+}
+bool TakeBack() {
+  auto* in = InputSystem::Find();
+  return in && in->TakeBack();
 }
 float GetAxis(std::string_view name) {
   auto* in = InputSystem::Find();

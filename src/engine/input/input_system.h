@@ -55,6 +55,8 @@ class InputSystem : public EngineSystem {
   Vec2 movement() const;
   Vec3 acceleration() const;
   bool backPressed() const;
+  // Back pressed this frame and not taken yet; takes it.
+  bool TakeBack();
   // 0 rockets, 1 gun, 2 guided missiles.
   bool FireHeld(int button) const;
   bool ActionHeld(InputAction action) const;
@@ -118,6 +120,7 @@ class InputSystem : public EngineSystem {
   InputOverride override_;
   bool backPending_ = false;
   bool backThisFrame_ = false;
+  bool backTaken_ = false;
   bool inFrame_ = false;
   bool pointerCaptured_ = false;
   std::array<bool, 3> touchFire_{};

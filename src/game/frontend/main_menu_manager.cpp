@@ -4,6 +4,7 @@
 #include "game/state/first_run.h"
 #include "game/state/prefs_keys.h"
 #include "platform/device.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
@@ -57,6 +58,19 @@ void MainMenuManager::Update() {
   ShowNumber(Coin1, keys::Coin);
   ShowNumber(Dia, keys::Dia);
   ShowNumber(Dia1, keys::Dia);
+  BackKey();
+}
+
+void MainMenuManager::BackKey() {
+  // The mission is on its way: the loading panel holds on to the press.
+  if (IsActive(Loading)) return;
+  const bool daily = IsActive(DailyCoins);
+  const bool page = IsActive(LevelSelection) || IsActive(BossPanal) || IsActive(HeliSelection);
+  if ((!daily && !page) || !Input::TakeBack()) return;
+  if (daily)
+    SetActive(DailyCoins, false);
+  else
+    BackPressOperation();
 }
 
 Routine MainMenuManager::WaittingForAds() {

@@ -75,6 +75,11 @@ class MainMenuManager : public Behaviour {
   void LateInvoke();
   void LateInvoke1();
 
+  // The back key: one page back (the daily-rewards panel and the boss list close, the level list
+  // and the helicopter page return to the main page); on the main page and behind the loading
+  // panel it does nothing and leaves the key to whatever else is open (the settings page).
+  void BackKey();
+
   // Page switches.
   void HeliSelFun();
   void BackPressOperation();

@@ -135,7 +135,10 @@ void SettingsPage::Update() {
     waiting_.clear();
     rebindEnded = true;
   }
-  if (!rebindEnded && waiting_.empty() && Input::backPressed()) {
+  if (rebindEnded) {
+    // Escape cancelling a rebind goes no further back.
+    Input::TakeBack();
+  } else if (waiting_.empty() && Input::TakeBack()) {
     Close();
     return;
   }

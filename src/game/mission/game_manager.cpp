@@ -8,6 +8,7 @@
 #include "game/state/chosen_level.h"
 #include "game/state/global_game_state.h"
 #include "game/state/prefs_keys.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
@@ -87,6 +88,14 @@ void GameManager::Update() {
     Timer->text = Clock(minutes) + ":" + Clock(std::fmod(elapsed, 60.0));
   }
   if (Coin) Coin->text = "$ " + std::to_string(Prefs::GetInt(keys::Reward));
+  BackKey();
+}
+
+void GameManager::BackKey() {
+  const auto up = [](const Ref<SceneObject>& panel) { return panel && panel->activeSelf(); };
+  if (up(InstructionPanal) || isComp || isFail) return;
+  if (!Input::TakeBack()) return;
+  GamePlayFun(up(LevelPause) ? "Resume" : "Pause");
 }
 
 void GameManager::LevelFailed() {

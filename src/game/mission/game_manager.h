@@ -59,6 +59,11 @@ class GameManager : public Behaviour {
   void LevelFailed();
   Routine RewardedAds();
 
+  // The back key, by what is on screen: the instruction panel waits for "OK" and the fail and
+  // complete panels for their own buttons (nothing); a running mission pauses; a paused one
+  // resumes.
+  void BackKey();
+
   // Brings the gunship back after a loss: full health, the loss watch armed, the panels gone.
   void Revive();
   // Fills the three ammunition pools and redraws the ammunition display.

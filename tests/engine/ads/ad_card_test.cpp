@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
+#include "engine/input/input_system.h"
+#include "platform/input.h"
 #include "platform/scenes.h"
 
 namespace sky {
@@ -38,8 +40,8 @@ TEST_F(AdCardTest, VideoCompletesOnlyWhenWatchedToTheEnd) {
     bool completed;
     const char* shown;
   };
-  for (const Case c : {Case{2, false, "Reward in 3"}, Case{4.9, false, "Reward in 1"},
-                       Case{5.1, true, "Reward earned"}}) {
+  for (const Case c : {Case{2, false, "Ends in 3"}, Case{4.9, false, "Ends in 1"},
+                       Case{5.1, true, "Watched to the end"}}) {
     SCOPED_TRACE(c.watched);
     AdCard* card = AdCard::Open(true, 5, "Advertisement");
     std::string events;
@@ -64,6 +66,51 @@ TEST_F(AdCardTest, CardStaysOverASceneLoad) {
   Scenes::Load(0);
   RealSeconds(0.1);
   EXPECT_TRUE(ref);
+}
+
+TEST_F(AdCardTest, CardHoldsTheGameClockWhileUpAndGivesItBackAsItWas) {
+  for (const float before : {1.0f, 0.002f, 0.0f}) {
+    SCOPED_TRACE(before);
+    Time::SetTimeScale(before);
+    AdCard* card = AdCard::Open(true, 5, "Advertisement");
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    const double clock = Time::time();
+    RealSeconds(1);
+    EXPECT_EQ(Time::time(), clock) << "nothing of the game moves under the card";
+    card->Close();
+    EXPECT_EQ(Time::timeScale(), before);
+    RealSeconds(0.1);
+  }
+}
+
+TEST_F(AdCardTest, BackClosesTheCardOnTopAsItsCloseButtonWouldAndNothingUnderItHearsIt) {
+  auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+  Start();
+  struct Case {
+    bool video;
+    double shownFor;
+    bool closes;
+  };
+  // An interstitial still counting down refuses its Close, and so refuses back.
+  for (const Case c : {Case{true, 0.5, true}, Case{false, 0.5, false}, Case{false, 3.5, true}}) {
+    SCOPED_TRACE(testing::Message() << c.video << " " << c.shownFor);
+    AdCard* card = AdCard::Open(c.video, 3, "Advertisement");
+    const Ref<AdCard> ref(card);
+    int closed = 0;
+    card->onClosed = [&] { ++closed; };
+    RealSeconds(c.shownFor);
+    InputOverride back;
+    back.back = true;
+    input->SetOverride(back);
+    Frames(1);
+    EXPECT_EQ(closed, c.closes ? 1 : 0);
+    EXPECT_TRUE(Input::backPressed());
+    EXPECT_FALSE(Input::TakeBack()) << "the card took the press";
+    if (ref) ref->Close();
+    RealSeconds(4);
+    if (ref) ref->Close();
+    Frames(1);
+  }
 }
 
 }  // namespace

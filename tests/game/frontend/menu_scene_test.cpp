@@ -1,6 +1,7 @@
 // The main menu as the game ships it (content/scenes/main_menu.json), played through its buttons.
 #include <string>
 
+#include "engine/input/input_system.h"
 #include "frontend_fixture.h"
 #include "platform/audio.h"
 
@@ -143,6 +144,52 @@ TEST_F(MenuContentTest, DailyRewardPaysIntoTheWallet) {
   EXPECT_TRUE(Shown("UI Root/DailyCoins/Prize"));
   Frames(1);
   EXPECT_EQ(At("UI Root/MainMenu/Wallet/Coin")->GetComponent<Text>()->text, "50");
+}
+
+TEST_F(MenuContentTest, BackKeyGoesOnePageBack) {
+  auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+  const auto back = [&] {
+    InputOverride o;
+    o.back = true;
+    input->SetOverride(o);
+    Frames(2);
+  };
+  struct Page {
+    const char* what;
+    std::vector<const char*> open;  // the buttons that open it
+    const char* shown;              // on screen before back, gone after it
+    const char* after;              // on screen after back
+  };
+  const Page pages[] = {
+      {"level list", {"UI Root/MainMenu/Missions"}, "UI Root/LevelSelection", "UI Root/MainMenu"},
+      {"helicopter page", {"UI Root/MainMenu/Heli"}, "UI Root/HeliSelection", "Main Camera"},
+      {"boss list", {"UI Root/MainMenu/Boss"}, "UI Root/BossPanal", "UI Root/MainMenu"},
+      {"daily rewards", {"UI Root/MainMenu/Daily"}, "UI Root/DailyCoins", "UI Root/MainMenu"},
+      {"settings", {"UI Root/MainMenu/Settings/Options"}, "UI Root/MainMenu/Settings/Page",
+       "UI Root/MainMenu"},
+  };
+  OpenMenu();
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.what);
+    for (const char* button : p.open) Press(button);
+    ASSERT_TRUE(Shown(p.shown));
+    back();
+    EXPECT_FALSE(Shown(p.shown));
+    EXPECT_TRUE(Shown(p.after));
+    // One press goes one page back: the main page stays.
+    EXPECT_TRUE(Shown("UI Root/MainMenu"));
+  }
+  SCOPED_TRACE("main page, then the loading panel");
+  back();
+  EXPECT_TRUE(Shown("UI Root/MainMenu"));
+  EXPECT_FALSE(Shown("UI Root/LevelSelection"));
+  Press("UI Root/MainMenu/Missions");
+  Press("UI Root/LevelSelection/0");
+  back();
+  EXPECT_TRUE(Shown("UI Root/Loading"));
+  EXPECT_FALSE(Shown("UI Root/LevelSelection"));
+  GameSeconds(6.1);
+  EXPECT_EQ(loaded, "missions");
 }
 
 }  // namespace
