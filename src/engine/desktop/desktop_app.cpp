@@ -141,6 +141,8 @@ bool DesktopApp::Pump(InputSystem& input) {
       windowSettings_.width = static_cast<int>(e.x);
       windowSettings_.height = static_cast<int>(e.y);
     }
+    // A run for a picture plays its frames whoever has the focus.
+    if (!capturing()) hold_.Notice(e);
     inputs_.clear();
     translator_.Translate(e, inputs_);
     for (InputEvent& i : inputs_) input.Push(std::move(i));
@@ -162,6 +164,7 @@ int DesktopApp::Play(const PrefsStore& progress) {
                        : capturing()                  ? 1
                                                       : 0;
     for (int ran = 0; Pump(input);) {
+      hold_.Apply();
       if (window_->minimized()) {
         pacer.Pause();
         std::this_thread::sleep_for(kMinimisedNap);
@@ -194,6 +197,7 @@ int DesktopApp::Play(const PrefsStore& progress) {
       std::this_thread::sleep_for(
           pacer.Remaining(FramePacer::Clock::now(), Device::targetFrameRate()));
     }
+    hold_.Release();
   }
   // A screenshot run plays at a size of its own; it leaves the player's window alone.
   if (!capturing()) WriteWindowSettings(settings_, windowSettings_);

@@ -9,6 +9,7 @@
 #include "engine/app/session_script.h"
 #include "engine/core/runtime.h"
 #include "engine/desktop/window_display.h"
+#include "engine/desktop/focus_hold.h"
 #include "engine/desktop/window_input.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/window.h"
@@ -65,6 +66,7 @@ class DesktopApp {
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<gfx::Renderer> renderer_;
   WindowInput translator_;
+  FocusHold hold_;
   std::vector<gfx::WindowEvent> events_;
   std::vector<InputEvent> inputs_;
   bool screenshotAsked_ = false;

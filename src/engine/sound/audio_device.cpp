@@ -257,7 +257,25 @@ bool AudioDevice::StartVoice(std::uint32_t sourceIndex, ClipId clip, bool main, 
   ++sources_[sourceIndex].voices;
   if (main) sources_[sourceIndex].mainVoice = v;
   backend_->Start(v, static_cast<int>(static_cast<std::uint32_t>(clip) - 1), params);
+  voice.held = held_;
+  if (held_) backend_->Pause(v);
   return true;
+}
+
+void AudioDevice::SetHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
+    Voice& voice = voices_[v];
+    if (held) {
+      if (voice.source == kNoSource || voice.paused || backend_->Finished(v)) continue;
+      voice.held = true;
+      backend_->Pause(v);
+    } else if (voice.held) {
+      voice.held = false;
+      if (voice.source != kNoSource && !voice.paused) backend_->Resume(v);
+    }
+  }
 }
 
 void AudioDevice::Play(SourceId id) {
@@ -269,7 +287,11 @@ void AudioDevice::Play(SourceId id) {
     for (int v = 0; source->voices > 0 && v < static_cast<int>(voices_.size()); ++v) {
       if (voices_[v].source == index && voices_[v].paused) {
         voices_[v].paused = false;
-        backend_->Resume(v);
+        // Under a hold it waits for the hold to end.
+        if (held_)
+          voices_[v].held = true;
+        else
+          backend_->Resume(v);
       }
     }
     if (source->mainVoice >= 0 || source->waiting) return;
@@ -282,6 +304,7 @@ void AudioDevice::Play(SourceId id) {
     voices_[v].sent = ParamsFor(*source, true, 1);
     backend_->Start(v, static_cast<int>(static_cast<std::uint32_t>(source->clip) - 1),
                     voices_[v].sent);
+    if (voices_[v].held) backend_->Pause(v);
     return;
   }
   if (source->waiting) {

@@ -105,6 +105,12 @@ class AudioDevice {
 
   void SetListener(Vec3 position, Quat rotation, Vec3 velocity = {});
 
+  // Held, every sound stands still where it is (paused ones stay paused) and sounds started
+  // meanwhile wait at their beginning; let go, they carry on from there. For a game whose window
+  // is not the player's.
+  void SetHeld(bool held);
+  bool held() const { return held_; }
+
   // 0..1.
   void SetMasterVolume(float volume);
   float masterVolume() const { return master_; }
@@ -153,6 +159,7 @@ class AudioDevice {
     std::uint32_t source = kNoSource;  // owner's index in sources_
     bool main = false;                 // plays the owner's clip rather than a one-shot
     bool paused = false;
+    bool held = false;  // stopped by SetHeld, not by its source
     float scale = 1;
     std::uint64_t started = 0;  // start order
     AudioBackend::VoiceParams sent;
@@ -182,6 +189,7 @@ class AudioDevice {
   std::vector<Voice> voices_;
   std::uint64_t startCounter_ = 0;
   int waiting_ = 0;  // sources with `waiting` set
+  bool held_ = false;
   AudioBackend::ListenerParams listener_;
   float master_ = 1;
   float groups_[2] = {1, 1};

@@ -73,6 +73,54 @@ TEST_F(SilentDeviceTest, SourcePlaysForItsClipLengthPausingStopsTheClock) {
   EXPECT_EQ(audio.stats().busyVoices, 0);
 }
 
+TEST_F(SilentDeviceTest, HeldDeviceStandsEverySoundStillAndCarriesOnFromThereWhenLetGo) {
+  AudioDevice audio(SilentOptions());
+  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kRate);
+  const SourceId playing = audio.CreateSource(), paused = audio.CreateSource(),
+                 started = audio.CreateSource();
+  for (SourceId s : {playing, paused, started}) audio.SetClip(s, clip);
+  audio.Play(playing);
+  audio.Play(paused);
+  now = 0.1;
+  audio.Pause(paused);
+  now = 0.2;
+  audio.SetHeld(true);
+  audio.Play(started);    // started while held: waits at its beginning
+  audio.Play(paused);     // its source lets it go, the hold still keeps it
+  now = 10;
+  audio.Update();
+  EXPECT_EQ(audio.stats().busyVoices, 3) << "nothing ran out while held";
+  audio.SetHeld(false);
+  now = 10.25;
+  EXPECT_TRUE(audio.IsPlaying(playing)) << "0.3 s were left at the hold";
+  EXPECT_TRUE(audio.IsPlaying(paused));
+  EXPECT_TRUE(audio.IsPlaying(started));
+  now = 10.31;
+  EXPECT_FALSE(audio.IsPlaying(playing));
+  EXPECT_TRUE(audio.IsPlaying(paused)) << "0.4 s were left when its source paused it";
+  now = 10.45;
+  EXPECT_TRUE(audio.IsPlaying(started));
+  now = 10.51;
+  EXPECT_FALSE(audio.IsPlaying(paused));
+  EXPECT_FALSE(audio.IsPlaying(started));
+}
+
+TEST_F(SilentDeviceTest, SourcePausedBeforeAHoldStaysPausedAfterIt) {
+  AudioDevice audio(SilentOptions());
+  const SourceId source = audio.CreateSource();
+  audio.SetClip(source, audio.CreateClip("beep", Tone(0.5), kRate));
+  audio.Play(source);
+  now = 0.1;
+  audio.Pause(source);
+  audio.SetHeld(true);
+  audio.SetHeld(false);
+  now = 5;
+  EXPECT_FALSE(audio.IsPlaying(source));
+  audio.Play(source);
+  now = 5.35;
+  EXPECT_TRUE(audio.IsPlaying(source));
+}
+
 TEST_F(SilentDeviceTest, PitchChangesHowLongAClipLasts) {
   AudioDevice audio(SilentOptions());
   const SourceId source = audio.CreateSource();
