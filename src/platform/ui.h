@@ -125,6 +125,9 @@ class Button : public Behaviour {
   // A fire button of the gunship (0 rockets, 1 gun, 2 guided missiles) is also held down while
   // the keys, mouse buttons or gamepad controls bound to that fire button are; -1: none.
   int fireButton = -1;
+  // The button Return, Space and the gamepad's A press on its panel before the player moves the
+  // keyboard focus; a screen with none on it (a mission in flight) leaves those keys to the game.
+  bool defaultButton = false;
 
   bool pressed() const { return pressed_; }
   // What a pointer does to it; the UI system calls these, and so do scripted sessions.

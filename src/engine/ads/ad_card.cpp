@@ -69,6 +69,7 @@ AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
   Place(*close, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {110, 44});
   close->AddComponent<Image>()->color = {0.85f, 0.85f, 0.9f, 1};
   auto* button = close->AddComponent<Button>();
+  button->defaultButton = true;
   button->onClick.target = root;
   button->onClick.component = "AdCard";
   button->onClick.method = "Close";

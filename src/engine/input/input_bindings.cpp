@@ -19,7 +19,7 @@ constexpr ActionInfo kInfo[kActions] = {
     {"input.gun", "Gun", "j, mouse left, pad righttrigger"},
     {"input.rockets", "Rockets", "k, mouse right, pad lefttrigger"},
     {"input.missiles", "Guided missiles", "l, mouse middle, pad rightshoulder"},
-    {"input.back", "Back", "escape, pad back"},
+    {"input.back", "Back", "escape, pad back, pad b"},
     {"input.help", "Controls help", "f1"},
     {"input.tilt_forward", "Nose down", "up"},
     {"input.tilt_back", "Nose up", "down"},

@@ -261,6 +261,17 @@ std::vector<InputSource> InputSystem::SourcesDown() const {
   return out;
 }
 
+bool InputSystem::PadDown(std::string_view control, int direction) const {
+  for (const auto& [device, pad] : pads_) {
+    if (pad.buttons.down.contains(control)) return true;
+    auto before = pad.previousAxes.find(control);
+    const float was = before == pad.previousAxes.end() ? 0.0f : before->second * direction;
+    if (pad.Axis(control) * direction > kPadPressThreshold && was <= kPadPressThreshold)
+      return true;
+  }
+  return false;
+}
+
 bool InputSystem::ActionHeld(InputAction action) const {
   for (const InputSource& s : bindings_.sources(action))
     if (SourceHeld(s)) return true;

@@ -61,6 +61,9 @@ class InputSystem : public EngineSystem {
   bool FireHeld(int button) const;
   bool ActionHeld(InputAction action) const;
   bool ActionDown(InputAction action) const;
+  // A gamepad's button went down this frame ("a", "dpup"), or its axis ("leftx") was pushed past
+  // the press threshold this frame toward `direction` (+1 or -1).
+  bool PadDown(std::string_view control, int direction = 1) const;
   // The keys and gamepad controls (buttons, and axes pushed past the press threshold) that went
   // down this frame: keys first, then pad controls, each by name once. Mouse buttons are left
   // out. Rebinding a control takes the next of these.

@@ -32,6 +32,7 @@ void Button::Describe(TypeInfo<Button>& t) {
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
       .Field("fireButton", &Button::fireButton)
+      .Field("defaultButton", &Button::defaultButton)
       .Method("Press", &Button::Press)
       .Method("Release", &Button::Release)
       .Method("Click", &Button::Click);

@@ -88,6 +88,16 @@ UiSystem::Hit UiSystem::HitTest(Vec2 point) const {
   return {};
 }
 
+std::vector<KeyFocus::Target> UiSystem::Reachable() const {
+  std::vector<KeyFocus::Target> out;
+  for (const Element& e : elements_) {
+    Button* b = Live<Button>(*e.object);
+    if (!b || !b->interactable || b->fireButton >= 0) continue;
+    if (HitTest(e.frame.rect.center()).button == b) out.push_back({b, e.frame.rect});
+  }
+  return out;
+}
+
 void UiSystem::BeforeUpdate() {
   InputSystem* input = InputSystem::Find();
   if (!input) return;
@@ -95,6 +105,7 @@ void UiSystem::BeforeUpdate() {
   Collect();
   HandlePointer(*input);
   HoldFireButtons(*input);
+  if (KeyFocus::Asked(*input)) focus_.Handle(*input, Reachable());
 }
 
 void UiSystem::HoldFireButtons(const InputSystem& input) {
@@ -157,6 +168,7 @@ void UiSystem::Render() {
   Collect();
   list_.Clear();
   for (const Element& e : elements_) DrawElement(e);
+  if (focus_.shown()) focus_.Draw(list_, Reachable());
   const Vec2 screen = ScreenVec();
   if (help_.shown()) {
     const InputSystem* input = InputSystem::Find();

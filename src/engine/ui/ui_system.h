@@ -7,6 +7,7 @@
 #include "engine/ui/busy_indicator.h"
 #include "engine/ui/controls_help.h"
 #include "engine/ui/immediate_gui.h"
+#include "engine/ui/key_focus.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_layout.h"
 
@@ -39,6 +40,7 @@ class UiSystem : public EngineSystem {
   const UiDrawList& drawList() const { return list_; }
   ImmediateGui& gui() { return gui_; }
   ControlsHelp& controlsHelp() { return help_; }
+  const KeyFocus& keyFocus() const { return focus_; }
   // A press taken by the screen UI (a button, a joystick, a panel) is still held.
   bool pointerOnUi() const { return pointerOnUi_; }
 
@@ -56,6 +58,9 @@ class UiSystem : public EngineSystem {
   void Collect();
   void Visit(SceneObject& object, const UiLayout::Frame& parent);
   Hit HitTest(Vec2 point) const;
+  // The buttons a click could reach now, in draw order: shown, pressable, not covered at their
+  // middle; fire buttons left out.
+  std::vector<KeyFocus::Target> Reachable() const;
   void HandlePointer(InputSystem& input);
   void HoldFireButtons(const InputSystem& input);
   void DrawElement(const Element& e);
@@ -66,6 +71,7 @@ class UiSystem : public EngineSystem {
   UiDrawList list_;
   ImmediateGui gui_;
   ControlsHelp help_;
+  KeyFocus focus_;
   BusyIndicator busy_;
   Ref<Button> pressed_;
   std::vector<Ref<Button>> heldByFire_;  // fire buttons held down by their bound controls

@@ -123,7 +123,7 @@ TEST_F(SettingsTest, RebindTakesTheNextKeyOrPadControlAndSurvivesReloading) {
        InputEvent::GamepadButton(1, "start", false), "f1, pad start"},
       // Escape stays where it is: it is what cancels.
       {"back", InputAction::Back, InputEvent::Key("Backspace", true),
-       InputEvent::Key("Backspace", false), "backspace, escape, pad back"},
+       InputEvent::Key("Backspace", false), "backspace, escape, pad back, pad b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -165,7 +165,7 @@ TEST_F(SettingsTest, EscapeCancelsARebind) {
   EXPECT_FALSE(Settings::rebinding());
   TapKey("Q");
   EXPECT_EQ(Binding("tilt_left"), "left");
-  EXPECT_EQ(Binding("back"), "escape, pad back");
+  EXPECT_EQ(Binding("back"), "escape, pad back, pad b");
   EXPECT_FALSE(store->HasKey("input.tilt_left")) << "nothing changed, nothing saved";
 
   // Escape in the same frame as another key still cancels.

@@ -104,7 +104,7 @@ TEST_F(GuiTest, OverlaysDrawOverEverything) {
   std::string panel;
   for (const UiText& t : Items<UiText>()) panel += t.text + "|";
   EXPECT_NE(panel.find("Gun|j, mouse left, pad righttrigger|"), std::string::npos) << panel;
-  EXPECT_NE(panel.find("Back|escape, pad back|"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("Back|escape, pad back, pad b|"), std::string::npos) << panel;
 
   input->Push(InputEvent::Key("F1", false));
   Frames();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
 #include "frontend_fixture.h"
 #include "platform/audio.h"
 
@@ -188,6 +189,58 @@ TEST_F(MenuContentTest, BackKeyGoesOnePageBack) {
   back();
   EXPECT_TRUE(Shown("UI Root/Loading"));
   EXPECT_FALSE(Shown("UI Root/LevelSelection"));
+  GameSeconds(6.1);
+  EXPECT_EQ(loaded, "missions");
+}
+
+TEST_F(MenuContentTest, KeyboardAndGamepadAloneStartTheFirstMission) {
+  auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+  auto* ui = runtime.AddSystem(std::make_unique<UiSystem>());
+  const auto key = [&](const char* name) {
+    input->Push(InputEvent::Key(name, true));
+    Frames(1);
+    input->Push(InputEvent::Key(name, false));
+    Frames(1);
+  };
+  const auto pad = [&](const char* button) {
+    input->Push(InputEvent::GamepadButton(1, button, true));
+    Frames(1);
+    input->Push(InputEvent::GamepadButton(1, button, false));
+    Frames(1);
+  };
+  const auto focused = [&]() -> std::string {
+    const Button* b = ui->keyFocus().focused();
+    return b ? b->gameObject().name() : "";
+  };
+  input->Push(InputEvent::GamepadConnected(1, true));
+  OpenMenu();
+  // Return presses the main page's default before any focus is shown.
+  key("Return");
+  EXPECT_TRUE(Shown("UI Root/LevelSelection"));
+  EXPECT_FALSE(ui->keyFocus().shown());
+  // The first arrow shows the focus where it is (the first mission), the next ones move it in
+  // reading order, and back again.
+  key("Down");
+  EXPECT_TRUE(ui->keyFocus().shown());
+  EXPECT_EQ(focused(), "0");
+  key("Tab");
+  const std::string next = focused();
+  EXPECT_NE(next, "0");
+  input->Push(InputEvent::Key("Left Shift", true));
+  key("Tab");
+  input->Push(InputEvent::Key("Left Shift", false));
+  EXPECT_EQ(focused(), "0");
+  pad("dpdown");
+  EXPECT_EQ(focused(), next);
+  pad("dpup");
+  EXPECT_EQ(focused(), "0");
+  // B goes back, A presses: the main page's default again, then the first mission.
+  pad("b");
+  EXPECT_TRUE(Shown("UI Root/MainMenu"));
+  pad("a");
+  EXPECT_TRUE(Shown("UI Root/LevelSelection"));
+  key("Space");
+  EXPECT_TRUE(Shown("UI Root/Loading"));
   GameSeconds(6.1);
   EXPECT_EQ(loaded, "missions");
 }

@@ -179,7 +179,7 @@ TEST_F(SettingsPageTest, EscapeCancelsTheWaitThenClosesThePage) {
   page->ChangeControl("back");
   TapKey("Escape");
   EXPECT_TRUE(PageOpen()) << "that Escape only cancelled";
-  EXPECT_EQ(RowText("back", "Binding"), "Escape / Pad Back");
+  EXPECT_EQ(RowText("back", "Binding"), "Escape / Pad Back / Pad B");
   TapKey("Escape");
   EXPECT_FALSE(PageOpen());
 
