@@ -81,6 +81,20 @@ TEST_F(GameAssemblyTest, EveryShippedSceneLoadsAndRunsHeadless) {
   }
 }
 
+TEST_F(GameAssemblyTest, EveryScenePlayersReachCarriesTheFrameRateReadout) {
+  // The readout asks for the 60 frames a second that cap a window without vertical sync; F3
+  // shows its figure.
+  for (const char* file : {"main_menu.json", "missions.json"}) {
+    SCOPED_TRACE(file);
+    const Json scene = Json::parse(ReadText(std::filesystem::path(Content()) / "scenes" / file));
+    int readouts = 0;
+    for (const Json& object : scene["objects"])
+      for (const Json& component : object.value("components", Json::array()))
+        readouts += component.value("type", "") == "FramesPerSecond";
+    EXPECT_EQ(readouts, 1);
+  }
+}
+
 TEST_F(GameAssemblyTest, HeadlessButtonsTakeScriptedClicksAndOpenNoBrowser) {
   const std::string content = ButtonContent();
   auto run = [&](const std::string& script) {

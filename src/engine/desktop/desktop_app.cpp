@@ -194,8 +194,10 @@ int DesktopApp::Play(const PrefsStore& progress) {
         code = 1;
       window_->SwapBuffers();
       if (last || Device::quitRequested()) break;
-      std::this_thread::sleep_for(
-          pacer.Remaining(FramePacer::Clock::now(), Device::targetFrameRate()));
+      // A run for a picture plays frames of a fixed length and has no one to wait for.
+      if (!capturing())
+        std::this_thread::sleep_for(
+            pacer.Remaining(FramePacer::Clock::now(), Device::targetFrameRate()));
     }
     hold_.Release();
   }
