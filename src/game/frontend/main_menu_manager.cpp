@@ -31,6 +31,18 @@ const typename List::value_type* Entry(const List& list, int index) {
 void ShowNumber(const Ref<Text>& label, std::string_view key) {
   if (label) label->text = std::to_string(Prefs::GetInt(key));
 }
+
+void Say(const Ref<Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+// "{0}" and "{1}" of a notice replaced by the two numbers.
+std::string Filled(std::string text, int first, int second) {
+  for (const auto& [mark, value] : {std::pair{"{0}", first}, std::pair{"{1}", second}})
+    if (const auto at = text.find(mark); at != std::string::npos)
+      text.replace(at, 3, std::to_string(value));
+  return text;
+}
 }  // namespace
 
 void MainMenuManager::Awake() {
@@ -206,6 +218,7 @@ void MainMenuManager::Browse(int step) {
 }
 
 void MainMenuManager::ShowHelicopterState() {
+  Say(purchaseNotice, "");
   // Progress decides whether the helicopter may be chosen at all...
   const bool unlocked = Prefs::GetString(keys::HeliKey(HeliIndex)) == keys::kUnlocked;
   SetActive(lockedTag, !unlocked);
@@ -240,10 +253,14 @@ void MainMenuManager::BuyHelicopter() {
   }
   if (Prefs::GetInt(key) != 0) return;
   const int coins = Prefs::GetInt(keys::Coin);
-  if (coins < *price) return;
+  if (coins < *price) {
+    Say(purchaseNotice, Filled(notEnoughCoinsText, *price, coins));
+    return;
+  }
   Prefs::SetInt(key, 1);
   Prefs::SetInt(keys::Coin, coins - *price);
   Prefs::Save();
+  Say(purchaseNotice, boughtText);
   if (Sel) Sel->interactable = true;
   if (Bu) Bu->gameObject().SetActive(false);
 }
@@ -323,6 +340,9 @@ void MainMenuManager::Describe(TypeInfo<MainMenuManager>& t) {
       .Field("Pric", &MainMenuManager::Pric)
       .Field("Sel", &MainMenuManager::Sel)
       .Field("Bu", &MainMenuManager::Bu)
+      .Field("purchaseNotice", &MainMenuManager::purchaseNotice)
+      .Field("notEnoughCoinsText", &MainMenuManager::notEnoughCoinsText)
+      .Field("boughtText", &MainMenuManager::boughtText)
       .Field("coin", &MainMenuManager::coin)
       .Field("diamond", &MainMenuManager::diamond)
       .Field("storeAddress", &MainMenuManager::storeAddress)

@@ -47,6 +47,10 @@ class MainMenuManager : public Behaviour {
   Ref<Text> Pric;
   Ref<Button> Sel;       // "Select"
   Ref<Button> Bu;        // "Buy"
+  // Says on the helicopter page why a purchase did not go through, or that it did.
+  Ref<Text> purchaseNotice;
+  std::string notEnoughCoinsText = "Not enough coins: this helicopter costs {0}, you have {1}.";
+  std::string boughtText = "Bought! Press SELECT to fly it.";
   bool coin = false;     // a rewarded video was started from the coin offer
   bool diamond = false;  // ... from the diamond offer
   // Where "GameLink" leads: the store and the other app's identifier.

@@ -111,6 +111,29 @@ TEST_F(MenuContentTest, HangarBrowsesBuysAndSelects) {
   EXPECT_TRUE(Shown("UI Root/LevelSelection"));
 }
 
+TEST_F(MenuContentTest, HangarSaysWhyAPurchaseFailedAndShowsTheBalance) {
+  Prefs::SetString("Heli1", "Unlocked");
+  Prefs::SetInt("Coin", 900);
+  OpenMenu();
+  Press("UI Root/MainMenu/Heli");
+  Press("UI Root/HeliSelection/Right");
+  const auto notice = [&] { return At("UI Root/HeliSelection/Notice")->GetComponent<Text>()->text; };
+  EXPECT_EQ(notice(), "");
+  EXPECT_TRUE(Shown("UI Root/HeliSelection/Wallet/Coin"));
+  EXPECT_EQ(At("UI Root/HeliSelection/Wallet/Coin")->GetComponent<Text>()->text, "900");
+  Press("UI Root/HeliSelection/Buy");
+  EXPECT_EQ(notice(), "Not enough coins: this helicopter costs 1500, you have 900.");
+  EXPECT_EQ(Prefs::GetInt("Coin"), 900);
+  // Browsing on clears it; with the coins the purchase says what comes next.
+  Press("UI Root/HeliSelection/Left");
+  EXPECT_EQ(notice(), "");
+  Prefs::SetInt("Coin", 1500);
+  Press("UI Root/HeliSelection/Right");
+  Press("UI Root/HeliSelection/Buy");
+  EXPECT_EQ(notice(), "Bought! Press SELECT to fly it.");
+  EXPECT_EQ(Prefs::GetInt("Coin"), 0);
+}
+
 TEST_F(MenuContentTest, LockedHelicopterCannotBeChosen) {
   OpenMenu();
   Press("UI Root/MainMenu/Heli");
