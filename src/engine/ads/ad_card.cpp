@@ -54,7 +54,11 @@ AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = 1000;  // over every screen of the game
   Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-  auto* shade = root->AddComponent<Image>();
+  // The canvas lays out and draws what is under it, so the shade is the card's first child.
+  SceneObject* shadeObject = CreateObject("Shade");
+  shadeObject->transform().SetParent(root, false);
+  Place(*shadeObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  auto* shade = shadeObject->AddComponent<Image>();
   shade->color = {0.08f, 0.1f, 0.14f, 0.96f};
   shade->raycastTarget = true;  // the game below takes no clicks while the card is up
 

@@ -4,7 +4,9 @@
 
 #include "ads_fixture.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
 #include "platform/input.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
 
 namespace sky {
@@ -111,6 +113,41 @@ TEST_F(AdCardTest, BackClosesTheCardOnTopAsItsCloseButtonWouldAndNothingUnderItH
     if (ref) ref->Close();
     Frames(1);
   }
+}
+
+TEST_F(AdCardTest, TheScreenUnderTheCardIsShadedAndTakesNoClicks) {
+  auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+  auto* ui = runtime.AddSystem(std::make_unique<UiSystem>());
+  SceneObject* screen = CreateObject("Screen");
+  screen->AddComponent<Canvas>();
+  SceneObject* under = CreateObject("Under");
+  under->transform().SetParent(screen, false);
+  auto* rect = under->AddComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  under->AddComponent<Image>()->raycastTarget = true;
+  auto* button = under->AddComponent<Button>();
+  const Vec2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
+  const auto pressAndLetGo = [&] {
+    input->Push(InputEvent::MouseButton(0, true, middle));
+    Frames(1);
+    const bool pressed = button->pressed();
+    input->Push(InputEvent::MouseButton(0, false, middle));
+    Frames(1);
+    return pressed;
+  };
+  ASSERT_TRUE(pressAndLetGo()) << "the button takes clicks without a card";
+  AdCard* card = AdCard::Open(true, 5, "Advertisement");
+  Frames(1);
+  EXPECT_FALSE(pressAndLetGo());
+  bool shaded = false;
+  for (const UiItem& item : ui->drawList().items())
+    if (const auto* q = std::get_if<UiQuad>(&item))
+      shaded = shaded || (q->rect.width >= static_cast<float>(Screen::width()) && q->color.a > 0.9f);
+  EXPECT_TRUE(shaded) << "the card's shade is drawn over the whole screen";
+  card->Close();
+  RealSeconds(0.1);
+  EXPECT_TRUE(pressAndLetGo());
 }
 
 }  // namespace
