@@ -31,21 +31,22 @@ Text* Label(SceneObject& parent, std::string name, Vec2 position, int fontSize) 
   return text;
 }
 
-// The cards up, oldest first.
-std::vector<AdCard*>& OpenCards() {
-  static std::vector<AdCard*> cards;
+// The cards up, oldest first; a card gone with its world drops out by itself.
+std::vector<Ref<AdCard>>& OpenCards() {
+  static std::vector<Ref<AdCard>> cards;
+  std::erase_if(cards, [](const Ref<AdCard>& card) { return !card; });
   return cards;
 }
 
 void Forget(AdCard* card) {
-  auto& cards = OpenCards();
-  cards.erase(std::remove(cards.begin(), cards.end(), card), cards.end());
+  std::erase_if(OpenCards(), [&](const Ref<AdCard>& open) { return open.get() == card; });
 }
 
 }  // namespace
 
 AdCard* AdCard::Top() {
-  return OpenCards().empty() ? nullptr : OpenCards().back();
+  auto& cards = OpenCards();
+  return cards.empty() ? nullptr : cards.back().get();
 }
 
 AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
@@ -83,7 +84,7 @@ AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
   card->closeButton = button;
   card->heldScale_ = Time::timeScale();
   Time::SetTimeScale(0);
-  OpenCards().push_back(card);
+  OpenCards().emplace_back(card);
   card->Refresh();
   return card;
 }
