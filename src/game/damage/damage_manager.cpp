@@ -1,6 +1,7 @@
 #include "game/damage/damage_manager.h"
 
 #include "game/damage/enemy_health_bar.h"
+#include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -68,6 +69,7 @@ void DamageManager::Dead() {
   if (!done) {
     done = true;
     Prefs::SetInt(keys::Reward, Prefs::GetInt(keys::Reward, 0) + Reward);
+    MissionStats::AddKill(name(), Reward, transform().position(), Time::time());
   }
   Destroy(&gameObject());
 }

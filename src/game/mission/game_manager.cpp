@@ -7,6 +7,7 @@
 #include "game/player/player_control.h"
 #include "game/state/chosen_level.h"
 #include "game/state/global_game_state.h"
+#include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -40,6 +41,7 @@ std::string Clock(double v) {
 void GameManager::Awake() {
   if (!_inst) _inst = this;
   Prefs::SetInt(keys::Reward, 0);
+  MissionStats::Reset();
   Time::SetTimeScale(1);
   Level_no = ChosenLevel::Level_No;
 }
@@ -164,6 +166,7 @@ void GameManager::GamePlayFun(std::string id) {
     SetActive(InstructionPanal, false);
     Starttime = static_cast<float>(Time::time());
     Starttimer = true;
+    MissionStats::Start(Time::time());
     PlayerControl::LetsGo = true;
     SetRadar(true);
   } else if (id == "WatchAds") {

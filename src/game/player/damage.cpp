@@ -6,6 +6,7 @@
 
 #include "game/damage/damage_manager.h"
 #include "game/player/damage_control.h"
+#include "game/state/mission_stats.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 
@@ -28,6 +29,13 @@ void Relay(SceneObject* unit, int amount) {
 
 SceneObject* ParentOf(const Component& c) {
   return c.transform().parent();
+}
+
+// A unit the objective counts, or a part of one.
+bool IsEnemy(const SceneObject* o) {
+  for (; o; o = o->transform().parent())
+    if (o->CompareTag("Enemy") || o->CompareTag("AirEnemy")) return true;
+  return false;
 }
 
 }  // namespace
@@ -73,6 +81,7 @@ void Damage::OnCollisionEnter(const Collision& collision) {
       WaterActive();
     } else if (otherTag != "Particle" && otherTag != tag()) {
       const bool player = otherTag == "Player";
+      if (IsEnemy(other)) CountHit(other->transform().position());
       if (!Explosive && !player) NormalDamage(collision);
       if (player)
         ActiveE();
@@ -121,10 +130,20 @@ void Damage::NormalDamage(const Collision& collision) {
   }
 }
 
+void Damage::CountHit(Vec3 where) {
+  // Only the gunship's rounds count, each once however many units its blast reaches.
+  if (counted_ || !CompareTag(kPlayerRoundTag)) return;
+  counted_ = true;
+  MissionStats::AddHit(where, Time::time());
+}
+
 void Damage::ExplosionDamage() {
   const Vec3 centre = transform().position();
   std::vector<Ref<Collider>> inside;
-  for (Collider* c : Physics::OverlapSphere(centre, ExplosionRadius)) inside.emplace_back(c);
+  for (Collider* c : Physics::OverlapSphere(centre, ExplosionRadius)) {
+    inside.emplace_back(c);
+    if (IsEnemy(&c->gameObject())) CountHit(c->transform().position());
+  }
   auto push = [&](SceneObject* unit) {
     if (!unit) return;
     if (auto* body = unit->GetComponent<Rigidbody>(); body && !body->isKinematic)

@@ -39,7 +39,13 @@ class Damage : public DamageBase {
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
+  // The gunship's projectiles carry this tag.
+  static constexpr const char* kPlayerRoundTag = "Bullet";
   void Burst(const Template& effect, bool explode);
+  // Tells the mission's counters that the gunship's round struck an enemy.
+  void CountHit(Vec3 where);
+
+  bool counted_ = false;
 };
 
 }  // namespace sky

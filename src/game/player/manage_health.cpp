@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/state/global_game_state.h"
+#include "game/state/mission_stats.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 
@@ -60,6 +61,8 @@ void ManageHealth::Dead() {
       Destroy(fire, 3);
     }
   }
+  // A sinking ship hit again bursts again, but it is one kill.
+  if (!deadFlag) MissionStats::AddKill(name(), 0, transform().position(), Time::time());
   deadFlag = true;
   if (Component* mover = FindComponent(gameObject(), "PatrolMoveController")) Destroy(mover);
   if (Component* turret = FindInChildren(gameObject(), "RotateTurret")) Destroy(turret);

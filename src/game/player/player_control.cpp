@@ -1,6 +1,7 @@
 #include "game/player/player_control.h"
 
 #include "game/state/global_game_state.h"
+#include "game/state/mission_stats.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 
@@ -93,13 +94,27 @@ void PlayerControl::OnCollisionEnter(const Collision& collision) {
     if (name == "bullet_enemy(Clone)" || name == "bullet_enemy air(Clone)") {
       State::myhealth -= State::BULLETPOWER;
       if (hittedGUI) hittedGUI->HittedBullet();
+      CountHitTaken(*other);
     } else if (name == "bullet_rocket enemy(Clone)") {
       State::myhealth -= State::MISSILEPOWER;
       if (hittedGUI) hittedGUI->HittedMissile();
+      CountHitTaken(*other);
     }
   }
   if (HealthBar) HealthBar->SetFillAmount(hVal * State::myhealth / State::maxHealth);
   if (State::myhealth <= 0) gameObject().SetActive(false);
+}
+
+void PlayerControl::CountHitTaken(const SceneObject& shot) {
+  // The shot came from behind its own flight: a little way back along it is where the HUD
+  // points.
+  Vec3 from = shot.transform().position();
+  if (const Rigidbody* body = shot.GetComponent<Rigidbody>();
+      body && body->velocity() != Vec3::zero())
+    from -= Normalized(body->velocity()) * kHitSourceDistance;
+  else
+    from += shot.transform().forward() * -kHitSourceDistance;
+  MissionStats::AddHitTaken(from, Time::time());
 }
 
 void PlayerControl::SetTriggerState(bool isPressed, bool isForward) {

@@ -69,6 +69,10 @@ class PlayerControl : public Behaviour {
   void HoldHeight();
   void PullTriggers();
   void Thrust();
+  // Tells the mission's counters where an enemy shot that struck the gunship came from.
+  static void CountHitTaken(const SceneObject& shot);
+
+  static constexpr float kHitSourceDistance = 40;
 };
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include "game/player/damage_base.h"
 #include "game/player/mover_my_missile.h"
 #include "game/state/global_game_state.h"
+#include "game/state/mission_stats.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -95,6 +96,7 @@ void WeaponLauncher::ShootShells() {
   const Vec3 aim = player ? AimFromScreenCentre() : Vec3::zero();
   const auto pool = PoolOf(name());
   auto takeOne = [&] {
+    MissionStats::AddShot();
     *pool->count = Mathf::Max(0, *pool->count - 1);
     if (leaveBullet)
       CallMethod(*leaveBullet, "SetBulletCount", Value::List{pool->display, *pool->count});
