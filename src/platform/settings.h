@@ -45,6 +45,11 @@ std::vector<Resolution> resolutions();
 Resolution resolution();
 void SetResolution(Resolution size);
 
+// Less movement on the screen: no camera shake and no blinking or flashing overlays. Kept as
+// "view.reduce_motion" (0 or 1).
+bool reduceMotion();
+void SetReduceMotion(bool on);
+
 // Every action the controls drive, in the order the settings page shows them.
 std::vector<ControlAction> actions();
 // The next key or gamepad button pressed (from the next frame on) becomes the action's key or

@@ -52,7 +52,9 @@ std::function<bool(const uint8_t*)> Near(uint32_t rgb, int tolerance = 12) {
 struct Probe {
   Region region;
   std::function<bool(const uint8_t*)> test;
-  double share;  // at least this share of the region passes (0: none may)
+  // At least this share of the region passes; 0: none may; below 0: less than -share may (a
+  // panel that is not there, over a view where small marks may come and go).
+  double share;
 };
 
 struct Page {
@@ -89,6 +91,8 @@ TEST_P(MenuPagesScreenshotTest, ThePageIsOnScreen) {
     const double share = Share(shot.picture, p.region, p.test);
     if (p.share == 0)
       EXPECT_EQ(share, 0.0) << page.name << ": " << p.region.what;
+    else if (p.share < 0)
+      EXPECT_LT(share, -p.share) << page.name << ": " << p.region.what;
     else
       EXPECT_GE(share, p.share) << page.name << ": " << p.region.what;
   }
@@ -172,7 +176,8 @@ const std::vector<Page> kMissionPages = {
     {"briefing", "[]", {{kBriefingHeader, MissionOrange, 0.7}}, kMissionScene},  // under its title
     {"hud",
      Mission({"GamePlayFun OK"}),
-     {{kBriefingHeader, MissionOrange, 0}, {kResume, MissionOrange, 0}},
+     // The enemies' markers may cross where the Resume button would be.
+     {{kBriefingHeader, MissionOrange, 0}, {kResume, MissionOrange, -0.05}},
      kMissionScene},
     {"pause",
      Mission({"GamePlayFun OK", "GamePlayFun Pause"}),

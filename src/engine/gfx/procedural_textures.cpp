@@ -76,6 +76,49 @@ Image Blip() {
   });
 }
 
+Image CrosshairRing() {
+  const int size = 64;
+  return Paint(size, [](float x, float y) {
+    const float r = std::sqrt(x * x + y * y);
+    float ring = std::fabs(r - 20.0f) - 1.5f;
+    // Gaps where the ring crosses the axes, so the target shows through.
+    if (std::min(std::fabs(x), std::fabs(y)) < 4.0f) ring = 1e9f;
+    // Short ticks pointing in from the ring along the axes.
+    const float tickH =
+        std::max(std::fabs(y) - 1.2f, std::max(std::fabs(x) - 29.0f, 22.0f - std::fabs(x)));
+    const float tickV =
+        std::max(std::fabs(x) - 1.2f, std::max(std::fabs(y) - 29.0f, 22.0f - std::fabs(y)));
+    const float dot = r - 2.0f;
+    const float d = std::min(std::min(ring, dot), std::min(tickH, tickV));
+    return Color{1, 1, 1, Coverage(d)};
+  });
+}
+
+Image Arrowhead() {
+  const int size = 32;
+  return Paint(size, [](float x, float y) {
+    // Tip at the top (image rows run down), base at the bottom: three edges of a triangle.
+    const float tipY = -13.0f, baseY = 10.0f, halfBase = 12.0f;
+    const float t = (y - tipY) / (baseY - tipY);  // 0 at the tip, 1 at the base
+    const float halfWidth = t * halfBase;
+    const float side = (std::fabs(x) - halfWidth) * 0.88f;
+    const float d = std::max(std::max(side, tipY - y), y - baseY);
+    return Color{1, 1, 1, Coverage(d)};
+  });
+}
+
+Image Cross() {
+  const int size = 32;
+  return Paint(size, [](float x, float y) {
+    // Distance to the two diagonals, kept away from the centre and the corners.
+    const float u = (x + y) * 0.70710678f, v = (x - y) * 0.70710678f;
+    const float along = std::max(std::fabs(u), std::fabs(v));
+    const float across = std::min(std::fabs(u), std::fabs(v));
+    const float d = std::max(across - 1.6f, std::max(5.0f - along, along - 14.0f));
+    return Color{1, 1, 1, Coverage(d)};
+  });
+}
+
 // Cheap repeatable value noise for the puff's lumps.
 float Lumps(float x, float y) {
   return 0.5f + 0.25f * std::sin(x * 0.37f + 1.3f) * std::sin(y * 0.41f + 0.7f) +
@@ -120,6 +163,14 @@ Image MakeBuiltinTexture(BuiltinTexture kind) {
       return Locked();
     case BuiltinTexture::RadarBlip:
       return Blip();
+    case BuiltinTexture::Crosshair:
+      return CrosshairRing();
+    case BuiltinTexture::MarkerArrow:
+      return Arrowhead();
+    case BuiltinTexture::HitMarker:
+      return Cross();
+    case BuiltinTexture::kCount:
+      break;
   }
   return {};
 }
@@ -134,6 +185,14 @@ std::string_view BuiltinTextureName(BuiltinTexture kind) {
       return "lock_locked";
     case BuiltinTexture::RadarBlip:
       return "radar_blip";
+    case BuiltinTexture::Crosshair:
+      return "crosshair";
+    case BuiltinTexture::MarkerArrow:
+      return "marker_arrow";
+    case BuiltinTexture::HitMarker:
+      return "hit_marker";
+    case BuiltinTexture::kCount:
+      break;
   }
   return {};
 }

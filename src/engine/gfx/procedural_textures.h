@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string_view>
 
 #include "engine/gfx/frame_desc.h"
@@ -14,11 +15,22 @@ enum class BuiltinTexture {
   LockBracket,   // four white corner brackets framing a target being acquired
   LockedSquare,  // a red square with a centre dot: target locked
   RadarBlip,     // a round white dot with a soft rim
+  Crosshair,     // a white ring broken at four points, with a centre dot: the gun's aim
+  MarkerArrow,   // a white arrowhead pointing up: an enemy off the screen
+  HitMarker,     // four short white strokes in an X around an empty centre: a hit landed
+  kCount
 };
+
+// Every builtin texture, in enum order.
+inline constexpr BuiltinTexture kBuiltinTextures[] = {
+    BuiltinTexture::White,     BuiltinTexture::LockBracket, BuiltinTexture::LockedSquare,
+    BuiltinTexture::RadarBlip, BuiltinTexture::Crosshair,   BuiltinTexture::MarkerArrow,
+    BuiltinTexture::HitMarker};
+static_assert(std::size(kBuiltinTextures) == static_cast<size_t>(BuiltinTexture::kCount));
 
 Image MakeBuiltinTexture(BuiltinTexture kind);
 // The name content refers to a builtin texture by: "white", "lock_bracket", "lock_locked",
-// "radar_blip".
+// "radar_blip", "crosshair", "marker_arrow", "hit_marker".
 std::string_view BuiltinTextureName(BuiltinTexture kind);
 
 // The particle looks side by side in one texture (soft puff, spark, flash), so that all particles

@@ -139,8 +139,8 @@ bool Renderer::Init(std::string& error) {
   TextureOptions decal{.smooth = true, .mipmaps = true, .repeat = false};
   builtins_[static_cast<size_t>(BuiltinTexture::White)] =
       CreateTexture(MakeBuiltinTexture(BuiltinTexture::White), {false, false, true});
-  for (BuiltinTexture kind :
-       {BuiltinTexture::LockBracket, BuiltinTexture::LockedSquare, BuiltinTexture::RadarBlip}) {
+  for (BuiltinTexture kind : kBuiltinTextures) {
+    if (kind == BuiltinTexture::White) continue;
     builtins_[static_cast<size_t>(kind)] = CreateTexture(MakeBuiltinTexture(kind), decal);
   }
   particleAtlas_ = CreateTexture(MakeParticleAtlas(), decal);

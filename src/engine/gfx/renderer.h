@@ -135,7 +135,7 @@ class Renderer {
   std::unique_ptr<ShaderProgram> lit_, litTextured_, water_, sky_, sprite_;
   std::vector<GpuMesh> meshes_;  // index = id - 1; vao 0 marks a free slot
   std::vector<GpuTexture> textures_;
-  std::array<TextureId, 4> builtins_{};
+  std::array<TextureId, static_cast<size_t>(BuiltinTexture::kCount)> builtins_{};
   TextureId particleAtlas_;
   uint32_t skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
   std::vector<SpriteVertex> skyVertices_;  // directions from the eye, coloured

@@ -8,9 +8,7 @@ namespace sky {
 
 std::vector<std::pair<Texture, gfx::BuiltinTexture>> RegisterBuiltinTextures() {
   std::vector<std::pair<Texture, gfx::BuiltinTexture>> out;
-  for (gfx::BuiltinTexture kind :
-       {gfx::BuiltinTexture::White, gfx::BuiltinTexture::LockBracket,
-        gfx::BuiltinTexture::LockedSquare, gfx::BuiltinTexture::RadarBlip}) {
+  for (gfx::BuiltinTexture kind : gfx::kBuiltinTextures) {
     const gfx::Image image = gfx::MakeBuiltinTexture(kind);
     out.emplace_back(Assets::RegisterTexture(std::string(gfx::BuiltinTextureName(kind)),
                                              image.width, image.height),

@@ -87,6 +87,15 @@ void SetResolution(Resolution size) {
   if (DisplayControl* d = Display()) d->SetResolution(size);
 }
 
+bool reduceMotion() {
+  const SettingsSystem* s = SettingsSystem::Find();
+  return s && s->reduceMotion();
+}
+
+void SetReduceMotion(bool on) {
+  if (SettingsSystem* s = SettingsSystem::Find()) s->SetReduceMotion(on);
+}
+
 std::vector<ControlAction> actions() {
   const SettingsSystem* s = SettingsSystem::Find();
   const InputBindings bindings = s ? s->bindings() : InputBindings::Defaults();

@@ -45,6 +45,11 @@ void SettingsSystem::SetVolume(AudioSystem::Slider slider, int percent) {
   store_.Save();
 }
 
+void SettingsSystem::SetReduceMotion(bool on) {
+  store_.SetInt(kReduceMotionKey, on ? 1 : 0);
+  store_.Save();
+}
+
 InputBindings SettingsSystem::bindings() const {
   if (const InputSystem* input = InputSystem::Find()) return input->bindings();
   return InputBindings::FromSettings(store_);

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_bindings.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace sky {
 
@@ -36,6 +37,10 @@ class SettingsSystem : public EngineSystem {
   // 0..100: the audio system's sliders, or the stored values in a run without sound.
   int volume(AudioSystem::Slider slider) const;
   void SetVolume(AudioSystem::Slider slider, int percent);
+
+  static constexpr const char* kReduceMotionKey = "view.reduce_motion";
+  bool reduceMotion() const { return store_.GetInt(kReduceMotionKey, 0) != 0; }
+  void SetReduceMotion(bool on);
 
   // The controls in effect: the input system's, or those of the store in a run without input.
   InputBindings bindings() const;
