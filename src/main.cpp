@@ -13,8 +13,10 @@
 #include "game/mission/game_manager.h"
 #include "game/mission/register_mission_types.h"
 #include "game/player/autopilot.h"
+#include "game/player/human_pilot.h"
 #include "game/player/register_player_types.h"
 #include "game/presentation/register_presentation_types.h"
+#include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/register_state_types.h"
 #include "platform/prefs.h"
@@ -38,18 +40,23 @@ void RegisterGameTypes() {
 sky::HeadlessHooks MissionRun(const sky::AppOptions& options, sky::HeadlessHooks hooks) {
   const int level = *options.level;
   const bool autopilot = options.autopilot;
+  const bool human = options.autopilotMode == "human";
   hooks.setup = [setup = hooks.setup, level](sky::Runtime& runtime) {
     if (setup) setup(runtime);
     sky::MainMenuManager::Level_No = level;
   };
-  hooks.stop = [stop = hooks.stop, autopilot] {
+  hooks.stop = [stop = hooks.stop, autopilot, human] {
     if (stop && stop()) return true;
     sky::GameManager* mission = sky::GameManager::_inst.get();
     if (!mission) return false;
     if (!mission->Starttimer && !mission->isComp && !mission->isFail) {
       mission->GamePlayFun("OK");
-      if (autopilot && mission->Player)
-        if (auto* pilot = mission->Player->GetComponent<sky::Autopilot>()) pilot->Engage();
+      if (autopilot && mission->Player) {
+        if (!human)
+          if (auto* pilot = mission->Player->GetComponent<sky::Autopilot>()) pilot->Engage();
+        if (human)
+          if (auto* pilot = mission->Player->GetComponent<sky::HumanPilot>()) pilot->Engage();
+      }
     }
     return mission->isComp || mission->isFail;
   };
@@ -66,6 +73,8 @@ sky::HeadlessHooks MissionRun(const sky::AppOptions& options, sky::HeadlessHooks
                   "mission %d %s after %.1f s, Reward %d (%.1f s simulated, %.3f s wall)", level,
                   outcome, played, sky::Prefs::GetInt(sky::keys::Reward), sky::Time::time(), wall);
     out << line << '\n';
+    // The counters the result panel shows, on a line of their own.
+    out << "  " << sky::MissionStats::Summary() << '\n';
   };
   return hooks;
 }

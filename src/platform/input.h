@@ -50,6 +50,9 @@ bool FireHeld(int button);
 // runs (nothing is overridden then).
 bool SetOverride(const InputOverride& o);
 void ClearOverride();
+// A test pilot's hands on the keyboard: the key goes down or up as if pressed, seen from the
+// next frame, and does what the controls bind to it.
+void PressKey(std::string_view name, bool down);
 }  // namespace Input
 
 }  // namespace sky

@@ -41,32 +41,60 @@ class MissionPlayTest : public EndToEndTest {
     }
     return total;
   }
+
+  // Plays the first missions with that autopilot and checks each is won in two to six minutes,
+  // with the kill rewards paid and the mission's counters printed under the outcome.
+  void WinsTheFirstMissions(const std::string& autopilot) {
+    for (int level = 0; level <= 2; ++level) {
+      SCOPED_TRACE("mission " + std::to_string(level) + ", autopilot " + autopilot);
+      const int rewards = KillRewards("mission_" + std::to_string(level));
+      ASSERT_GT(rewards, 0);
+      fs::remove_all(dataDir_);
+      Saved(R"({"Coin": 1000})");
+
+      const RunResult r = Mission(level, {"--autopilot", autopilot});
+      ASSERT_EQ(r.code, 0) << r.err;
+      double played = 0, simulated = 0, wall = -1;
+      int reward = -1, used = 0;
+      const std::string pattern = "mission " + std::to_string(level) +
+                                  " won after %lf s, Reward %d (%lf s simulated, %lf s wall)\n%n";
+      ASSERT_EQ(
+          std::sscanf(r.out.c_str(), pattern.c_str(), &played, &reward, &simulated, &wall, &used),
+          4)
+          << r.out;
+      EXPECT_EQ(reward, rewards);
+      EXPECT_GT(played, 2 * 60);
+      EXPECT_LT(played, 6 * 60);
+      EXPECT_GE(simulated, played);
+      EXPECT_EQ(SavedNow()["Coin"], 1000 + rewards) << "the wallet rises by the kill rewards";
+
+      int shots = -1, hits = -1, accuracy = -1, kills = -1, earned = -1, health = -1, rest = 0;
+      ASSERT_EQ(std::sscanf(r.out.c_str() + used,
+                            "  shots %d, hits %d, accuracy %d%%, kills %d, reward %d, health left "
+                            "%d%%\n%n",
+                            &shots, &hits, &accuracy, &kills, &earned, &health, &rest),
+                6)
+          << r.out;
+      EXPECT_EQ(static_cast<size_t>(used + rest), r.out.size()) << "two lines: " << r.out;
+      EXPECT_GT(shots, 0);
+      EXPECT_GT(hits, 0);
+      EXPECT_LE(hits, shots);
+      EXPECT_EQ(accuracy, (100 * hits + shots / 2) / shots);
+      EXPECT_EQ(earned, rewards);
+      EXPECT_GT(health, 0);
+      EXPECT_GE(kills, 4) << "every enemy of the mission";
+    }
+  }
 };
 
 TEST_F(MissionPlayTest, TheAutopilotWinsEachOfTheFirstMissionsInTwoToSixMinutes) {
-  for (int level = 0; level <= 2; ++level) {
-    SCOPED_TRACE("mission " + std::to_string(level));
-    const int rewards = KillRewards("mission_" + std::to_string(level));
-    ASSERT_GT(rewards, 0);
-    fs::remove_all(dataDir_);
-    Saved(R"({"Coin": 1000})");
+  WinsTheFirstMissions("full");
+}
 
-    const RunResult r = Mission(level, {"--autopilot"});
-    ASSERT_EQ(r.code, 0) << r.err;
-    double played = 0, simulated = 0, wall = -1;
-    int reward = -1, used = 0;
-    const std::string pattern = "mission " + std::to_string(level) +
-                                " won after %lf s, Reward %d (%lf s simulated, %lf s wall)\n%n";
-    ASSERT_EQ(
-        std::sscanf(r.out.c_str(), pattern.c_str(), &played, &reward, &simulated, &wall, &used), 4)
-        << r.out;
-    EXPECT_EQ(static_cast<size_t>(used), r.out.size()) << "one line: " << r.out;
-    EXPECT_EQ(reward, rewards);
-    EXPECT_GT(played, 2 * 60);
-    EXPECT_LT(played, 6 * 60);
-    EXPECT_GE(simulated, played);
-    EXPECT_EQ(SavedNow()["Coin"], 1000 + rewards) << "the wallet rises by the kill rewards";
-  }
+// With a person's reaction, aim and keyboard, knowing only what the screen shows: the fight is
+// one a person can win.
+TEST_F(MissionPlayTest, TheHumanLimitedAutopilotWinsEachOfTheFirstMissionsInTwoToSixMinutes) {
+  WinsTheFirstMissions("human");
 }
 
 TEST_F(MissionPlayTest, AGunshipNobodyFliesIsShotDownAndTheMissionIsLost) {
@@ -89,6 +117,8 @@ TEST_F(MissionPlayTest, AMissionNobodyFliesRunsOutOfFramesUnfinished) {
 
   EXPECT_EQ(Binary({"--level", "0"}).code, 2) << "a mission run is headless";
   EXPECT_EQ(Binary({"--headless", "--autopilot"}).code, 2) << "the autopilot needs a mission";
+  EXPECT_EQ(Binary({"--headless", "--level", "0", "--autopilot", "robot"}).code, 2)
+      << "full or human";
 }
 
 }  // namespace

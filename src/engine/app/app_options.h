@@ -19,6 +19,8 @@ struct AppOptions {
   std::string screenshot;  // desktop: save the last of --frames frames as this PNG file, then quit
   std::optional<int> level;  // headless: play this mission of the mission scene to its end
   bool autopilot = false;    // with --level: the gunship's autopilot flies and fights
+  // Which autopilot: "full" (quick, knows where everything is) or "human" (a person's limits).
+  std::string autopilotMode;
   std::filesystem::path executable;
 };
 

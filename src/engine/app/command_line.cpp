@@ -32,12 +32,21 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   app.add_option("--level", options.level,
                  "headless: play this mission of the mission scene (build index 1) to its end")
       ->check(CLI::NonNegativeNumber);
-  app.add_flag("--autopilot", options.autopilot,
-               "with --level: the gunship's autopilot flies and fights the mission");
+  app.add_option("--autopilot", options.autopilotMode,
+                 "with --level: the gunship's autopilot flies and fights the mission; \"human\" "
+                 "flies it with a person's eyes, reactions and keyboard")
+      ->expected(0, 1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+  options.autopilot = app.count("--autopilot") > 0;
+  if (options.autopilot && options.autopilotMode.empty()) options.autopilotMode = "full";
+  if (options.autopilot && options.autopilotMode != "full" && options.autopilotMode != "human") {
+    std::fprintf(stderr, "skyfang: --autopilot is \"full\" or \"human\", not \"%s\"\n",
+                 options.autopilotMode.c_str());
+    return 2;
   }
   if (!options.script.empty() && !options.headless && options.screenshot.empty()) {
     std::fprintf(stderr, "skyfang: --script needs --headless or --screenshot\n");

@@ -309,6 +309,9 @@ bool TakeBack() {
   auto* in = InputSystem::Find();
   return in && in->TakeBack();
 }
+void PressKey(std::string_view name, bool down) {
+  if (auto* in = InputSystem::Find()) in->Push(InputEvent::Key(std::string(name), down));
+}
 float GetAxis(std::string_view name) {
   auto* in = InputSystem::Find();
   return in ? in->Axis(name) : 0.0f;

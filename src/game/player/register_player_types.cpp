@@ -1,7 +1,6 @@
 #include "game/player/register_player_types.h"
 
 #include "game/player/autopilot.h"
-#include "game/player/heli_handling.h"
 #include "game/player/camera_smooth_follow.h"
 #include "game/player/camra_rotate.h"
 #include "game/player/damage.h"
@@ -11,8 +10,10 @@
 #include "game/player/explosion.h"
 #include "game/player/explosion_object.h"
 #include "game/player/flash_light.h"
+#include "game/player/heli_handling.h"
 #include "game/player/heli_input_controller.h"
 #include "game/player/hitted_gui.h"
+#include "game/player/human_pilot.h"
 #include "game/player/manage_health.h"
 #include "game/player/missile_mover.h"
 #include "game/player/mouse_drag.h"
@@ -53,6 +54,7 @@ void RegisterPlayerTypes() {
   TypeOf<HittedGUI>();
   TypeOf<ManageHealth>();
   TypeOf<Autopilot>();
+  TypeOf<HumanPilot>();
   TypeOf<HeliHandling>();
 }
 

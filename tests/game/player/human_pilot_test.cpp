@@ -1,0 +1,92 @@
+// The human-limited pilot keeps to its table of limits: it reacts no sooner than a person, taps
+// keys no faster than fingers do, and goes only after what the screen shows.
+#include "game/player/human_pilot.h"
+
+#include <map>
+
+#include "content_world.h"
+#include "game/enemies/helicopter_behaviour_f.h"
+#include "game/enemies/shoot_guide_missile.h"
+
+namespace sky::test {
+namespace {
+
+using Key = HumanHands::Key;
+
+class HumanPilotTest : public ContentWorld {
+ protected:
+  // A drone that neither moves nor shoots, at `at`.
+  SceneObject* StillDrone(Vec3 at) {
+    SceneObject* drone = Make("enemy_drone", at);
+    drone->SetName("Drone");
+    drone->GetComponent<HelicopterBehaviourF>()->SetEnabled(false);
+    drone->GetComponent<ShootGuideMissile>()->SetEnabled(false);
+    return drone;
+  }
+  HumanPilot* Fly(SceneObject* player) {
+    auto* pilot = player->GetComponent<HumanPilot>();
+    pilot->Engage();
+    PlayerControl::LetsGo = true;
+    return pilot;
+  }
+  static bool Turning(const HumanHands::Change& c) {
+    return c.key == Key::TurnLeft || c.key == Key::TurnRight;
+  }
+};
+
+TEST_F(HumanPilotTest, ActsOnAnEnemyOnlyAReactionTimeAfterItShows) {
+  SceneObject* player = Gunship({0, 70, 0});
+  HumanPilot* pilot = Fly(player);
+  Steps(30);  // nothing to see: it flies on, looking
+  for (const auto& c : pilot->hands().log()) EXPECT_FALSE(Turning(c));
+  EXPECT_EQ(pilot->target(), nullptr);
+
+  const double shown = Time::time();
+  StillDrone({300, 90, 200});  // off to the right and above
+  RunFor(3);
+  ASSERT_NE(pilot->target(), nullptr);
+  double firstTurn = -1;
+  for (const auto& c : pilot->hands().log())
+    if (Turning(c) && c.down) {
+      firstTurn = c.time;
+      break;
+    }
+  ASSERT_GE(firstTurn, 0) << "it turns toward the drone";
+  EXPECT_GE(firstTurn - shown, HumanPilot::limits().reactionTime - 1e-6);
+  EXPECT_GE(HumanPilot::limits().reactionTime, 0.25f) << "a person's reaction";
+}
+
+TEST_F(HumanPilotTest, PressesNoKeyFasterThanAFingerTaps) {
+  SceneObject* player = Gunship({0, 70, 0});
+  HumanPilot* pilot = Fly(player);
+  StillDrone({-150, 95, 250});
+  StillDrone({200, 50, 500});
+  RunFor(25);
+  std::map<Key, double> last;
+  int changes = 0;
+  bool fired = false;
+  for (const auto& c : pilot->hands().log()) {
+    if (last.contains(c.key)) {
+      EXPECT_GE(c.time - last[c.key], HumanPilot::limits().keyInterval - 1e-6)
+          << "key " << c.key << " at " << c.time;
+    }
+    last[c.key] = c.time;
+    ++changes;
+    fired = fired || (c.key == Key::Gun && c.down);
+  }
+  EXPECT_GT(changes, 20) << "it flew and fought";
+  EXPECT_TRUE(fired) << "and held the gun's key with a drone under the crosshair";
+}
+
+TEST_F(HumanPilotTest, GoesOnlyAfterWhatTheScreenAndRadarShow) {
+  SceneObject* player = Gunship({0, 70, 0});
+  HumanPilot* pilot = Fly(player);
+  // Far behind, beyond what the markers and the radar show.
+  StillDrone({0, 80, -(HumanPilot::limits().sightRange + 500)});
+  RunFor(5);
+  EXPECT_EQ(pilot->target(), nullptr);
+  for (const auto& c : pilot->hands().log()) EXPECT_FALSE(Turning(c)) << "at " << c.time;
+}
+
+}  // namespace
+}  // namespace sky::test
