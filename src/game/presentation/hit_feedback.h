@@ -16,9 +16,9 @@ class HitFeedback : public Behaviour {
   SKY_COMPONENT(HitFeedback)
  public:
   float markerTime = 0.3f;  // seconds a hit marker stays
-  float markerSize = 40;    // pixels at 720 lines
+  float markerSize = 64;    // pixels at 720 lines, reaching past the crosshair
   float noticeTime = 2.5f;  // seconds a kill notice stays
-  Color markerColor{1, 1, 1, 0.95f};
+  Color markerColor{1, 0.9f, 0.35f, 1};
   Color killColor{1, 0.3f, 0.2f, 1};
   Color noticeColor{1, 0.85f, 0.3f, 1};
   Texture marker;  // "hit_marker"
