@@ -31,6 +31,9 @@ class Camera : public Component {
   bool drawSky = true;  // the sky gradient of the environment instead of the plain colour
   int depth = 0;        // cameras draw in rising depth order
   Rect viewport{0, 0, 1, 1};
+  // Degrees (pitch, yaw, roll) by which the picture is drawn turned from the camera's own
+  // rotation: a shake of the view. Projections and rays through the camera do not see it.
+  Vec3 shake;
 
   // The camera that game rules mean by "the main camera": the first enabled camera on an active
   // object tagged "MainCamera", else the first enabled camera of the scene.

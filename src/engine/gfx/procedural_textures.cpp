@@ -119,6 +119,17 @@ Image Cross() {
   });
 }
 
+Image RedRim() {
+  const int size = 64;
+  return Paint(size, [](float x, float y) {
+    // Square-ish distance from the middle, 0 there and 1 at the edges.
+    const float r =
+        std::pow(std::pow(std::fabs(x) / 32, 4.0f) + std::pow(std::fabs(y) / 32, 4.0f), 0.25f);
+    const float a = Mathf::Clamp01((r - 0.6f) / 0.4f);
+    return Color{0.85f, 0.05f, 0.03f, 0.6f * a * a};
+  });
+}
+
 // Cheap repeatable value noise for the puff's lumps.
 float Lumps(float x, float y) {
   return 0.5f + 0.25f * std::sin(x * 0.37f + 1.3f) * std::sin(y * 0.41f + 0.7f) +
@@ -169,6 +180,8 @@ Image MakeBuiltinTexture(BuiltinTexture kind) {
       return Arrowhead();
     case BuiltinTexture::HitMarker:
       return Cross();
+    case BuiltinTexture::HitFlash:
+      return RedRim();
     case BuiltinTexture::kCount:
       break;
   }
@@ -191,6 +204,8 @@ std::string_view BuiltinTextureName(BuiltinTexture kind) {
       return "marker_arrow";
     case BuiltinTexture::HitMarker:
       return "hit_marker";
+    case BuiltinTexture::HitFlash:
+      return "hit_flash";
     case BuiltinTexture::kCount:
       break;
   }

@@ -18,6 +18,7 @@ enum class BuiltinTexture {
   Crosshair,     // a white ring broken at four points, with a centre dot: the gun's aim
   MarkerArrow,   // a white arrowhead pointing up: an enemy off the screen
   HitMarker,     // four short white strokes in an X around an empty centre: a hit landed
+  HitFlash,      // clear in the middle, deepening to red at the rim: the screen's edge when hit
   kCount
 };
 
@@ -25,12 +26,12 @@ enum class BuiltinTexture {
 inline constexpr BuiltinTexture kBuiltinTextures[] = {
     BuiltinTexture::White,     BuiltinTexture::LockBracket, BuiltinTexture::LockedSquare,
     BuiltinTexture::RadarBlip, BuiltinTexture::Crosshair,   BuiltinTexture::MarkerArrow,
-    BuiltinTexture::HitMarker};
+    BuiltinTexture::HitMarker, BuiltinTexture::HitFlash};
 static_assert(std::size(kBuiltinTextures) == static_cast<size_t>(BuiltinTexture::kCount));
 
 Image MakeBuiltinTexture(BuiltinTexture kind);
 // The name content refers to a builtin texture by: "white", "lock_bracket", "lock_locked",
-// "radar_blip", "crosshair", "marker_arrow", "hit_marker".
+// "radar_blip", "crosshair", "marker_arrow", "hit_marker", "hit_flash".
 std::string_view BuiltinTextureName(BuiltinTexture kind);
 
 // The particle looks side by side in one texture (soft puff, spark, flash), so that all particles

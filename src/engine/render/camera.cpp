@@ -33,7 +33,8 @@ void Camera::Describe(TypeInfo<Camera>& t) {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("drawSky", &Camera::drawSky)
       .Field("depth", &Camera::depth)
-      .Field("viewport", &Camera::viewport);
+      .Field("viewport", &Camera::viewport)
+      .Field("shake", &Camera::shake);
 }
 
 Camera* Camera::main() {

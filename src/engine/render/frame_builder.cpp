@@ -144,7 +144,9 @@ bool FrameBuilder::Visit(SceneObject& object, bool animated, double time,
 void FrameBuilder::AddCamera(const Camera& camera) {
   gfx::Camera v;
   v.position = camera.transform().position();
-  v.rotation = camera.transform().rotation();
+  v.rotation = camera.shake == Vec3::zero()
+                   ? camera.transform().rotation()
+                   : camera.transform().rotation() * Quat::Euler(camera.shake);
   v.fieldOfView = camera.fieldOfView;
   v.nearClip = camera.nearClipPlane;
   v.farClip = camera.farClipPlane;

@@ -1,6 +1,7 @@
 #include "game/player/hitted_gui.h"
 
 #include "platform/runtime.h"
+#include "platform/settings.h"
 
 namespace sky {
 
@@ -11,6 +12,8 @@ void HittedGUI::Describe(TypeInfo<HittedGUI>& t) {
 }
 
 void HittedGUI::Flash(size_t index) {
+  // The player may ask for a screen that does not flash.
+  if (Settings::reduceMotion()) return;
   // A screen with fewer than five overlays simply shows nothing for the missing ones.
   if (index < hittedGUI.size() && hittedGUI[index])
     hittedGUI[index]->color = Color{1, 1, 1, kFlashAlpha};

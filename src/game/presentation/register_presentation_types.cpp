@@ -1,5 +1,6 @@
 #include "game/presentation/register_presentation_types.h"
 
+#include "game/presentation/camera_shake.h"
 #include "game/presentation/crosshair.h"
 #include "game/presentation/frames_per_second.h"
 #include "game/presentation/gui_scale.h"
@@ -18,6 +19,7 @@ void RegisterPresentationTypes() {
   TypeOf<GuiScale>();
   TypeOf<OffscreenMarkers>();
   TypeOf<Crosshair>();
+  TypeOf<CameraShake>();
   TypeOf<HitFeedback>();
   TypeOf<LockIndicator>();
   TypeOf<WeaponStatus>();
