@@ -16,7 +16,7 @@ struct Resolution {
 // Something the player does with a control, as the settings page lists it.
 struct ControlAction {
   std::string id;       // "gun", "tilt_left": what BeginRebind takes
-  std::string label;    // "Gun", "Tilt left"
+  std::string label;    // "Gun", "Turn left"
   std::string binding;  // "j, mouse left, pad righttrigger"; empty when nothing is bound
 };
 
@@ -44,6 +44,21 @@ std::vector<Resolution> resolutions();
 // The window's size when it is not full screen.
 Resolution resolution();
 void SetResolution(Resolution size);
+
+// How the keys, sticks and mouse fly the gunship. The scales are whole per cent, 25..200, of
+// how far the keys and the tilt stick steer and of how hard the movement keys and stick push
+// (what reaches the flight rules stays within -1..1); the nose controls may be swapped; the
+// mouse either drags the on-screen joystick or tilts the gunship as it moves. Kept with the
+// controls ("input.tilt_scale", "input.stick_scale", "input.invert_nose", "input.mouse_steer").
+struct HandlingOptions {
+  int tiltPercent = 100;
+  int stickPercent = 100;
+  bool invertNose = false;
+  bool mouseTilts = false;
+};
+HandlingOptions handling();
+// Out-of-range scales are brought into range.
+void SetHandling(const HandlingOptions& options);
 
 // Less movement on the screen: no camera shake and no blinking or flashing overlays. Kept as
 // "view.reduce_motion" (0 or 1).

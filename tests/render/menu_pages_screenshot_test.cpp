@@ -137,7 +137,7 @@ const Page kPages[] = {
     {"settings",
      "[" + Call("UI Root/MainMenu/Settings", "SettingsFunc", "\"Open\"") + "]",
      {{{"the Missions button under the panel", 110, 302, 430, 325}, Orange, 0},
-      {{"the settings panel", 110, 540, 600, 630}, Near(0x0b1a2b), 0.99}}},
+      {{"the settings panel below its rows", 380, 655, 610, 695}, Near(0x0b1a2b), 0.99}}},
     {"loading",
      "[" + Call("MainMenuManager", "MainCanFunc", "\"Mission\"") + ", " +
          Call("MainMenuManager", "LevelFunc", "0") + "]",

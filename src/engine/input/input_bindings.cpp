@@ -23,14 +23,18 @@ constexpr ActionInfo kInfo[kActions] = {
     {"input.help", "Controls help", "f1"},
     {"input.tilt_forward", "Nose down", "up"},
     {"input.tilt_back", "Nose up", "down"},
-    {"input.tilt_left", "Tilt left", "left"},
-    {"input.tilt_right", "Tilt right", "right"},
-    {"input.move_up", "Joystick up", "w"},
-    {"input.move_down", "Joystick down", "s"},
-    {"input.move_left", "Joystick left", "a"},
-    {"input.move_right", "Joystick right", "d"},
+    {"input.tilt_left", "Turn left", "left"},
+    {"input.tilt_right", "Turn right", "right"},
+    {"input.move_up", "Fly forward", "w"},
+    {"input.move_down", "Fly back", "s"},
+    {"input.move_left", "Slide left", "a"},
+    {"input.move_right", "Slide right", "d"},
 };
 constexpr const char* kTiltStickKey = "input.tilt_stick";
+constexpr const char* kTiltScaleKey = "input.tilt_scale";
+constexpr const char* kStickScaleKey = "input.stick_scale";
+constexpr const char* kInvertNoseKey = "input.invert_nose";
+constexpr const char* kMouseSteerKey = "input.mouse_steer";
 constexpr const char* kMoveStickKey = "input.move_stick";
 constexpr const char* kMouseNames[] = {"left", "right", "middle"};
 
@@ -131,7 +135,36 @@ InputBindings InputBindings::FromSettings(const PrefsStore& settings) {
       LogWarning(std::string("settings: ") + key +
                  " is not \"left\", \"right\" or \"none\"; using the default");
   }
+  for (auto [key, percent] : {std::pair{kTiltScaleKey, &b.handling.tiltPercent},
+                              std::pair{kStickScaleKey, &b.handling.stickPercent}}) {
+    if (!settings.HasKey(key)) continue;
+    const int stored = settings.GetInt(key, -1);
+    if (stored >= Handling::kMinPercent && stored <= Handling::kMaxPercent) {
+      *percent = stored;
+    } else {
+      LogWarning(std::string("settings: ") + key + " is a whole per cent from " +
+                 std::to_string(Handling::kMinPercent) + " to " +
+                 std::to_string(Handling::kMaxPercent) + "; using " + std::to_string(*percent));
+    }
+  }
+  if (settings.HasKey(kInvertNoseKey)) b.handling.invertNose = settings.GetInt(kInvertNoseKey) != 0;
+  if (settings.HasKey(kMouseSteerKey)) {
+    const auto text = StringEntry(settings, kMouseSteerKey);
+    const std::string scheme = text ? Tidy(*text) : "";
+    if (scheme == "tilt" || scheme == "joystick")
+      b.handling.mouseTilts = scheme == "tilt";
+    else
+      LogWarning(std::string("settings: ") + kMouseSteerKey +
+                 " is not \"joystick\" or \"tilt\"; using \"joystick\"");
+  }
   return b;
+}
+
+void InputBindings::WriteHandling(PrefsStore& settings) const {
+  settings.SetInt(kTiltScaleKey, handling.tiltPercent);
+  settings.SetInt(kStickScaleKey, handling.stickPercent);
+  settings.SetInt(kInvertNoseKey, handling.invertNose ? 1 : 0);
+  settings.SetString(kMouseSteerKey, handling.mouseTilts ? "tilt" : "joystick");
 }
 
 InputBindings InputBindings::LoadFile(const std::filesystem::path& file) {

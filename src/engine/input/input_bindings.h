@@ -41,6 +41,19 @@ struct InputSource {
 // Which gamepad stick drives the tilt and which the on-screen joystick.
 enum class PadStick { None, Left, Right };
 
+// How the keys, sticks and mouse fly the gunship, kept with the controls: a scale on the steering
+// that makes the emulated tilt and on the joystick's push (each result stays within -1..1), the
+// nose controls swapped, and whether the mouse drags the on-screen joystick (its position on the
+// screen does nothing) or tilts the gunship (its offset from the middle of the screen steers).
+struct Handling {
+  static constexpr int kMinPercent = 25, kMaxPercent = 200;
+  int tiltPercent = 100;    // "input.tilt_scale"
+  int stickPercent = 100;   // "input.stick_scale"
+  bool invertNose = false;  // "input.invert_nose": 0 or 1
+  bool mouseTilts = false;  // "input.mouse_steer": "joystick" or "tilt"
+  bool operator==(const Handling&) const = default;
+};
+
 // The controls, as kept in the settings file (settings.json in the data folder): one entry per
 // action, a comma-separated list such as "input.gun": "j, mouse left, pad righttrigger", and the
 // sticks as "input.tilt_stick": "right". Missing entries keep their default.
@@ -72,6 +85,9 @@ class InputBindings {
   }
   PadStick tiltStick = PadStick::Right;
   PadStick moveStick = PadStick::Left;
+  Handling handling;
+  // Writes the handling into the settings store, as FromSettings reads it.
+  void WriteHandling(PrefsStore& settings) const;
 
  private:
   std::array<std::vector<InputSource>, static_cast<int>(InputAction::kCount)> sources_;

@@ -66,6 +66,7 @@ void InputSystem::BeginFrame() {
   backTaken_ = false;
   for (const InputEvent& e : queue_) Apply(e);
   queue_.clear();
+  MoveMouseStick(Time::unscaledDeltaTime());
   if (override_.tilt)
     tilt_.Set(*override_.tilt);
   else
@@ -174,19 +175,41 @@ Vec2 InputSystem::Stick(PadStick stick) const {
 
 Vec2 InputSystem::Steering() const {
   const Vec2 stick = Stick(bindings_.tiltStick);
-  return {
+  const Handling& h = bindings_.handling;
+  Vec2 steer{
       Held(ActionHeld(InputAction::TiltRight)) - Held(ActionHeld(InputAction::TiltLeft)) + stick.x,
       Held(ActionHeld(InputAction::TiltForward)) - Held(ActionHeld(InputAction::TiltBack)) +
           stick.y};
+  if (h.mouseTilts) steer += MouseSteer();
+  if (h.invertNose) steer.y = -steer.y;
+  const float scale = h.tiltPercent / 100.0f;
+  return {Mathf::Clamp(steer.x * scale, -1.0f, 1.0f), Mathf::Clamp(steer.y * scale, -1.0f, 1.0f)};
+}
+
+Vec2 InputSystem::MouseSteer() const {
+  auto axis = [](float v) { return Mathf::Abs(v) < kMouseSteerDeadZone ? 0.0f : v; };
+  return {axis(mouseStick_.x), axis(mouseStick_.y)};
+}
+
+void InputSystem::MoveMouseStick(float dt) {
+  // The mouse pushes a stick of its own: moved, it leans toward the movement; left alone, it
+  // comes back to the middle.
+  mouseStick_ += mouseDelta_ / kMouseStickTravel;
+  mouseStick_ = {Mathf::Clamp(mouseStick_.x, -1.0f, 1.0f),
+                 Mathf::Clamp(mouseStick_.y, -1.0f, 1.0f)};
+  if (dt > 0) mouseStick_ *= std::exp(-dt / kMouseStickReturn);
 }
 
 Vec2 InputSystem::movement() const {
   if (override_.joystick) return *override_.joystick;
   const Vec2 stick = Stick(bindings_.moveStick);
-  const float x =
-      Held(ActionHeld(InputAction::MoveRight)) - Held(ActionHeld(InputAction::MoveLeft)) + stick.x;
+  const float scale = bindings_.handling.stickPercent / 100.0f;
+  const float x = (Held(ActionHeld(InputAction::MoveRight)) -
+                   Held(ActionHeld(InputAction::MoveLeft)) + stick.x) *
+                  scale;
   const float y =
-      Held(ActionHeld(InputAction::MoveUp)) - Held(ActionHeld(InputAction::MoveDown)) + stick.y;
+      (Held(ActionHeld(InputAction::MoveUp)) - Held(ActionHeld(InputAction::MoveDown)) + stick.y) *
+      scale;
   return {Mathf::Clamp(x, -1.0f, 1.0f), Mathf::Clamp(y, -1.0f, 1.0f)};
 }
 

@@ -29,6 +29,9 @@ class InputSystem : public EngineSystem {
   static constexpr float kMouseAxisScale = 0.1f;     // "Mouse X"/"Mouse Y" per pixel moved
   static constexpr float kStickDeadZone = 0.15f;     // of a gamepad stick's travel
   static constexpr float kPadPressThreshold = 0.5f;  // a trigger counts as held past this
+  static constexpr float kMouseSteerDeadZone = 0.08f;
+  static constexpr float kMouseStickTravel = 300;   // pixels of movement for a full lean
+  static constexpr float kMouseStickReturn = 0.6f;  // seconds to come most of the way back
 
   InputSystem() : InputSystem(InputBindings::Defaults()) {}
   explicit InputSystem(InputBindings bindings) : bindings_(std::move(bindings)) {}
@@ -108,6 +111,9 @@ class InputSystem : public EngineSystem {
   // The stick of the pad pushed furthest, dead zone applied, y forward (away from the player).
   Vec2 Stick(PadStick stick) const;
   Vec2 Steering() const;
+  // With the mouse tilting the gunship: the steering its own stick gives.
+  Vec2 MouseSteer() const;
+  void MoveMouseStick(float dt);
   bool SourceHeld(const InputSource& s) const;
   bool SourceDown(const InputSource& s) const;
 
@@ -117,6 +123,7 @@ class InputSystem : public EngineSystem {
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   Vec2 mousePosition_;
   Vec2 mouseDelta_;
+  Vec2 mouseStick_;
   float wheel_ = 0;
   std::map<int, Pad> pads_;
   TiltEmulator tilt_;

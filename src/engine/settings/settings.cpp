@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/settings/display_control.h"
@@ -85,6 +86,19 @@ Resolution resolution() {
 
 void SetResolution(Resolution size) {
   if (DisplayControl* d = Display()) d->SetResolution(size);
+}
+
+HandlingOptions handling() {
+  const SettingsSystem* s = SettingsSystem::Find();
+  const Handling h = s ? s->bindings().handling : Handling{};
+  return {h.tiltPercent, h.stickPercent, h.invertNose, h.mouseTilts};
+}
+
+void SetHandling(const HandlingOptions& o) {
+  SettingsSystem* s = SettingsSystem::Find();
+  if (!s) return;
+  auto percent = [](int p) { return std::clamp(p, Handling::kMinPercent, Handling::kMaxPercent); };
+  s->SetHandling({percent(o.tiltPercent), percent(o.stickPercent), o.invertNose, o.mouseTilts});
 }
 
 bool reduceMotion() {

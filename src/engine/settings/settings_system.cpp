@@ -50,6 +50,12 @@ void SettingsSystem::SetReduceMotion(bool on) {
   store_.Save();
 }
 
+void SettingsSystem::SetHandling(const Handling& handling) {
+  InputBindings b = bindings();
+  b.handling = handling;
+  Apply(b);
+}
+
 InputBindings SettingsSystem::bindings() const {
   if (const InputSystem* input = InputSystem::Find()) return input->bindings();
   return InputBindings::FromSettings(store_);
@@ -127,6 +133,7 @@ void SettingsSystem::Apply(const InputBindings& bindings) {
     store_.SetString(InputBindings::SettingsKey(action),
                      InputBindings::Format(bindings.sources(action)));
   }
+  bindings.WriteHandling(store_);
   store_.Save();
 }
 

@@ -42,6 +42,8 @@ class SettingsSystem : public EngineSystem {
   bool reduceMotion() const { return store_.GetInt(kReduceMotionKey, 0) != 0; }
   void SetReduceMotion(bool on);
 
+  void SetHandling(const Handling& handling);
+
   // The controls in effect: the input system's, or those of the store in a run without input.
   InputBindings bindings() const;
   void ResetBindings();

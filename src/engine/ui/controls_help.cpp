@@ -62,8 +62,8 @@ void ControlsHelp::Draw(UiDrawList& list, const InputBindings& bindings, Vec2 sc
     const auto action = static_cast<InputAction>(a);
     row(std::string(InputBindings::Title(action)), InputBindings::Format(bindings.sources(action)));
   }
-  row("Tilt", StickName(bindings.tiltStick));
-  row("Joystick", StickName(bindings.moveStick));
+  row("Turn and nose (pad)", StickName(bindings.tiltStick));
+  row("Fly and slide (pad)", StickName(bindings.moveStick));
 }
 
 }  // namespace sky

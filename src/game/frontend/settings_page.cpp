@@ -170,6 +170,9 @@ void SettingsPage::SettingsFunc(std::string id) {
       {"Fullscreen", &SettingsPage::ToggleFullscreen, true},
       {"ResolutionLeft", &SettingsPage::SmallerResolution, true},
       {"ResolutionRight", &SettingsPage::LargerResolution, true},
+      {"ReduceMotion", &SettingsPage::ToggleReduceMotion, true},
+      {"InvertNose", &SettingsPage::ToggleInvertNose, true},
+      {"MouseSteer", &SettingsPage::ToggleMouseSteer, true},
       {"ResetControls", &SettingsPage::ResetControls, true},
   };
   const PageButton* button = FindButton(kButtons, id);
@@ -210,6 +213,22 @@ void SettingsPage::StepResolution(int step) {
   if (const std::optional<Resolution> next = NextSize(step)) Settings::SetResolution(*next);
 }
 
+void SettingsPage::ToggleReduceMotion() {
+  Settings::SetReduceMotion(!Settings::reduceMotion());
+}
+
+void SettingsPage::ToggleInvertNose() {
+  Settings::HandlingOptions h = Settings::handling();
+  h.invertNose = !h.invertNose;
+  Settings::SetHandling(h);
+}
+
+void SettingsPage::ToggleMouseSteer() {
+  Settings::HandlingOptions h = Settings::handling();
+  h.mouseTilts = !h.mouseTilts;
+  Settings::SetHandling(h);
+}
+
 void SettingsPage::ResetControls() {
   waiting_.clear();
   Settings::ResetBindings();
@@ -234,6 +253,10 @@ void SettingsPage::Refresh() {
   SetInteractable(FullscreenToggle, display);
   SetInteractable(ResolutionLeft, display && NextSize(-1));
   SetInteractable(ResolutionRight, display && NextSize(+1));
+  Show(ReduceMotionValue, Settings::reduceMotion() ? "ON" : "OFF");
+  const Settings::HandlingOptions handling = Settings::handling();
+  Show(InvertNoseValue, handling.invertNose ? "ON" : "OFF");
+  Show(MouseSteerValue, handling.mouseTilts ? "TILTS" : "JOYSTICK");
 
   std::string waitingFor;
   for (const ControlAction& a : Settings::actions()) {
@@ -263,6 +286,9 @@ void SettingsPage::Describe(TypeInfo<SettingsPage>& t) {
       .Field("FullscreenValue", &SettingsPage::FullscreenValue)
       .Field("ResolutionValue", &SettingsPage::ResolutionValue)
       .Field("FullscreenToggle", &SettingsPage::FullscreenToggle)
+      .Field("ReduceMotionValue", &SettingsPage::ReduceMotionValue)
+      .Field("InvertNoseValue", &SettingsPage::InvertNoseValue)
+      .Field("MouseSteerValue", &SettingsPage::MouseSteerValue)
       .Field("ResolutionLeft", &SettingsPage::ResolutionLeft)
       .Field("ResolutionRight", &SettingsPage::ResolutionRight)
       .Field("Controls", &SettingsPage::Controls)

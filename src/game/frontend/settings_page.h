@@ -8,7 +8,8 @@
 namespace sky {
 
 // The settings page of the main menu: the volumes (master, effects, music) in steps of ten with
-// their value and bar, full screen and the window size, and one row per control action showing
+// their value and bar, full screen and the window size, reduce motion, the nose keys swapped and
+// what the mouse does in flight, and one row per control action showing
 // its binding with a "Change" button that waits for the next key or gamepad button. Every
 // change is applied and saved at once; the labels follow the settings every frame, so a change
 // made elsewhere (F11) shows too. Without a window the display rows read as unavailable and
@@ -28,7 +29,10 @@ class SettingsPage : public Behaviour {
   Ref<Text> FullscreenValue;  // "ON", "OFF", or the unavailable text
   Ref<Text> ResolutionValue;  // "1280 x 720", or the unavailable text
   Ref<Button> FullscreenToggle;
-  Ref<Button> ResolutionLeft;  // a smaller window; not pressable at the smallest
+  Ref<Text> ReduceMotionValue;  // "ON", "OFF"
+  Ref<Text> InvertNoseValue;    // "ON", "OFF"
+  Ref<Text> MouseSteerValue;    // "JOYSTICK", "TILTS"
+  Ref<Button> ResolutionLeft;   // a smaller window; not pressable at the smallest
   Ref<Button> ResolutionRight;
   // One child per action, named by its id ("gun"), holding a "Label" and a "Binding" text and a
   // "Change" button.
@@ -43,7 +47,8 @@ class SettingsPage : public Behaviour {
   void OnDisable() override;
 
   // The page's buttons: "Open", "Close", "MasterDown", "MasterUp", "EffectsDown", "EffectsUp",
-  // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "ResetControls".
+  // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "ReduceMotion",
+  // "InvertNose", "MouseSteer", "ResetControls".
   void SettingsFunc(std::string id);
   // A row's "Change" button: waits for a control for the action of that id.
   void ChangeControl(std::string action);
@@ -58,6 +63,9 @@ class SettingsPage : public Behaviour {
   void SmallerResolution();
   void LargerResolution();
   void StepResolution(int step);
+  void ToggleReduceMotion();
+  void ToggleInvertNose();
+  void ToggleMouseSteer();
   void ResetControls();
 
   std::string waiting_;  // the action this page waits for a control for

@@ -1,5 +1,6 @@
 #include "game/mission/game_manager.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "game/mission/ads_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "platform/scenes.h"
+#include "platform/settings.h"
 
 namespace sky {
 namespace {
@@ -38,6 +40,29 @@ std::string Clock(double v) {
 
 }  // namespace
 
+std::string GameManager::WithKeys(const std::string& text) {
+  const std::vector<ControlAction> actions = Settings::actions();
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+    const ControlAction* named = nullptr;
+    if (close != std::string::npos)
+      for (const ControlAction& a : actions)
+        if (text.compare(i + 1, close - i - 1, a.id) == 0) named = &a;
+    if (!named) {
+      out += text[i++];
+      continue;
+    }
+    // The first control bound, as the key cap reads: "J", "Up".
+    std::string key = named->binding.substr(0, named->binding.find(','));
+    if (key.empty()) key = "(unbound)";
+    key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    out += key;
+    i = close + 1;
+  }
+  return out;
+}
+
 void GameManager::Awake() {
   if (!_inst) _inst = this;
   Prefs::SetInt(keys::Reward, 0);
@@ -49,7 +74,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   const auto mission = static_cast<size_t>(Level_no);
   if (Level_no >= 0 && mission < ins.size()) {
-    if (Instext) Instext->text = ins[mission];
+    if (Instext) Instext->text = WithKeys(ins[mission]);
   } else {
     LogError("GameManager: no instruction text for mission " + std::to_string(Level_no));
   }

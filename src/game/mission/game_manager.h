@@ -69,6 +69,10 @@ class GameManager : public Behaviour {
   // Fills the three ammunition pools and redraws the ammunition display.
   void RefillWeapons();
 
+  // A briefing with each "{action}" ("{gun}", "{tilt_left}") replaced by the first key or
+  // control the player's settings bind to it.
+  static std::string WithKeys(const std::string& text);
+
   // No controller known, as at the start of a run.
   static void ResetClassState();
 

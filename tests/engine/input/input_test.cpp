@@ -313,6 +313,90 @@ TEST_F(BindingsTest, UnreadableEntriesKeepTheirDefault) {
   EXPECT_EQ(log.size(), 3u) << "one line for each unreadable entry";
 }
 
+// The handling options change the steering and the push that reach the flight rules, and
+// nothing else: not the fire buttons, not the back key, not a script's or autopilot's tilt.
+TEST_F(BindingsTest, HandlingScalesAndInvertsOnlyTheSteeringAndThePush) {
+  const auto file = Write(R"({"input.tilt_scale": 50, "input.stick_scale": 60,
+                              "input.invert_nose": 1})");
+  InputBindings handled = InputBindings::LoadFile(file);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(handled.handling.tiltPercent, 50);
+  EXPECT_EQ(handled.handling.stickPercent, 60);
+  EXPECT_TRUE(handled.handling.invertNose);
+
+  struct Reading {
+    Vec2 tilt, stick;
+    bool gun, back;
+  };
+  auto Hold = [&](const InputBindings& b) {
+    input->SetBindings(b);
+    input->ClearOverride();
+    for (const char* k : {"right", "up", "w", "d", "j", "escape"}) Key(k, true);
+    Frames(120);
+    Reading r{Tilt(), input->movement(), Input::FireHeld(1), false};
+    for (const char* k : {"right", "up", "w", "d", "j", "escape"}) Key(k, false);
+    Key("escape", true);
+    Frames();
+    r.back = Input::backPressed();
+    Key("escape", false);
+    Frames(120);
+    return r;
+  };
+  const Reading plain = Hold(InputBindings::Defaults());
+  const Reading h = Hold(handled);
+  EXPECT_NEAR(plain.tilt.x, 0.6f, 0.01f);
+  EXPECT_NEAR(h.tilt.x, 0.3f, 0.01f) << "half the sideways tilt";
+  EXPECT_NEAR(plain.tilt.y, 0.0f, 0.01f) << "nose down";
+  EXPECT_NEAR(h.tilt.y, -0.75f, 0.01f) << "the nose key swapped and halved: nose up";
+  EXPECT_FLOAT_EQ(plain.stick.y, 1);
+  EXPECT_FLOAT_EQ(h.stick.y, 0.6f);
+  EXPECT_FLOAT_EQ(h.stick.x, 0.6f);
+  EXPECT_EQ(h.gun, plain.gun);
+  EXPECT_TRUE(h.gun);
+  EXPECT_EQ(h.back, plain.back);
+
+  // A larger scale still leaves the results within -1..1.
+  handled.handling = {200, 200, false, false};
+  const Reading big = Hold(handled);
+  EXPECT_NEAR(big.tilt.x, 0.6f, 0.01f);
+  EXPECT_FLOAT_EQ(big.stick.y, 1);
+
+  // A script or autopilot sets the tilt itself; the options leave it alone.
+  handled.handling = {50, 50, true, false};
+  input->SetBindings(handled);
+  InputOverride o;
+  o.tilt = Vec2{0.4f, -0.2f};
+  o.joystick = Vec2{0.5f, 1};
+  input->SetOverride(o);
+  Frames();
+  EXPECT_NEAR(Tilt().x, 0.4f, 1e-5);
+  EXPECT_NEAR(Tilt().y, -0.2f, 1e-5);
+  EXPECT_EQ(input->movement(), (Vec2{0.5f, 1}));
+}
+
+TEST_F(BindingsTest, TheMouseTiltsTheGunshipWhenAskedAndReturnsToRest) {
+  InputBindings b = InputBindings::Defaults();
+  input->SetBindings(b);
+  input->Push(InputEvent::MouseMotion({640, 360}, {200, 0}));
+  Frames(10);
+  EXPECT_NEAR(Tilt().x, 0, 1e-5) << "by default the mouse drags the on-screen joystick only";
+  b.handling.mouseTilts = true;
+  input->SetBindings(b);
+  input->Push(InputEvent::MouseMotion({840, 360}, {200, 0}));
+  Frames(3);
+  EXPECT_GT(Tilt().x, 0.05f) << "moved right, it tilts right";
+  Frames(180);
+  EXPECT_NEAR(Tilt().x, 0, 0.01f) << "left alone, back to rest";
+}
+
+TEST_F(BindingsTest, UnreadableHandlingEntriesKeepTheirDefault) {
+  const auto file = Write(R"({"input.tilt_scale": 900, "input.stick_scale": "fast",
+                              "input.mouse_steer": "wheel"})");
+  const InputBindings b = InputBindings::LoadFile(file);
+  EXPECT_EQ(b.handling, Handling{});
+  EXPECT_EQ(log.size(), 3u);
+}
+
 TEST(BindingTextTest, ParsesKeysMouseButtonsAndPadControls) {
   struct Case {
     const char* text;

@@ -284,3 +284,16 @@ TEST_F(MissionControllerTest, FirstControllerOfTheSceneIsTheCurrentOne) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky::test {
+namespace {
+
+TEST(MissionBriefingKeys, ActionNamesInBracesBecomeTheKeysBoundToThem) {
+  // Without the player's settings the controls are the defaults.
+  EXPECT_EQ(GameManager::WithKeys("Hold {gun} to fire, {tilt_left} {tilt_right} to turn."),
+            "Hold J to fire, Left Right to turn.");
+  EXPECT_EQ(GameManager::WithKeys("{nothing} {gun"), "{nothing} {gun") << "left as written";
+}
+
+}  // namespace
+}  // namespace sky::test
