@@ -12,6 +12,7 @@
 #include "game/mission/lllllll.h"
 #include "game/mission/mission_briefing.h"
 #include "game/mission/pause.h"
+#include "game/mission/result_stats.h"
 #include "game/mission/ui_manager.h"
 
 namespace sky {
@@ -30,6 +31,7 @@ void RegisterMissionTypes() {
   TypeOf<AdsManager>();
   TypeOf<LeaveBullets>();
   TypeOf<LeavesBullets2>();
+  TypeOf<ResultStats>();
 }
 
 }  // namespace sky

@@ -9,6 +9,8 @@
 #include "game/mission/level_pause_ads.h"
 #include "game/mission/lllllll.h"
 #include "game/mission/pause.h"
+#include "game/mission/result_stats.h"
+#include "game/state/mission_stats.h"
 #include "mission_fixture.h"
 
 namespace sky {
@@ -152,3 +154,32 @@ TEST_F(PanelsTest, ClassicPauseHoldsTheGameStillAndTellsTheGuiEachFrame) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky::test {
+namespace {
+
+TEST(ResultStatsTest, TheCompletePanelTellsHowTheMissionWentFromItsCounters) {
+  Runtime runtime;
+  MissionStats::Reset();
+  GlobalGameState::ResetClassState();
+  MissionStats::Start(0);
+  for (int i = 0; i < 40; ++i) MissionStats::AddShot();
+  for (int i = 0; i < 13; ++i) MissionStats::AddHit({}, 1);
+  MissionStats::AddKill("Drone", 50, {}, 2);
+  MissionStats::AddKill("HelicopterEnemy", 150, {}, 3);
+  GlobalGameState::myhealth = 640;
+  while (Time::time() < 221.5) runtime.RunFrame(0.5f);
+
+  SceneObject* stats = CreateObject("Stats");
+  stats->SetActive(false);
+  auto* label = stats->AddComponent<Text>();
+  stats->AddComponent<ResultStats>();
+  stats->SetActive(true);
+  EXPECT_EQ(label->text, "TIME 03:41   KILLS 2   ACCURACY 33%\nHEALTH LEFT 64%   REWARD $200");
+  EXPECT_EQ(MissionStats::Summary(),
+            "shots 40, hits 13, accuracy 33%, kills 2, reward 200, health left 64%");
+  GlobalGameState::ResetClassState();
+}
+
+}  // namespace
+}  // namespace sky::test
