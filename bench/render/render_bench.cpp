@@ -32,6 +32,13 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/screen_size.h"
 #include "frame_dump.h"
+#include "game/damage/register_damage_types.h"
+#include "game/enemies/register_enemy_types.h"
+#include "game/frontend/register_frontend_types.h"
+#include "game/mission/register_mission_types.h"
+#include "game/player/register_player_types.h"
+#include "game/presentation/register_presentation_types.h"
+#include "game/state/register_state_types.h"
 #include "platform/prefs.h"
 
 namespace sky::bench {
@@ -229,6 +236,17 @@ void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDes
   }
 }
 
+// The game's behaviours, so that any scene of the game can be timed.
+void RegisterGameTypes() {
+  RegisterStateTypes();
+  RegisterPlayerTypes();
+  RegisterMissionTypes();
+  RegisterDamageTypes();
+  RegisterEnemyTypes();
+  RegisterFrontendTypes();
+  RegisterPresentationTypes();
+}
+
 int Main(int argc, char** argv) {
   CLI::App app("Frame time of a scene through the whole game");
   std::string scene = "showcase", dumpFile;
@@ -239,6 +257,10 @@ int Main(int argc, char** argv) {
   app.add_option("--dump", dumpFile, "write the triangles of the frame for bare_gl_bench");
   bool breakdown = false;
   app.add_flag("--breakdown", breakdown, "time the last frame again with parts left out");
+  std::vector<std::string> calls;
+  app.add_option("--call", calls,
+                 "after the first frame, call a method by name: OBJECT/PATH:METHOD[:ARGUMENT] "
+                 "(\"GameManager:GamePlayFun:OK\" closes a mission's briefing)");
   CLI11_PARSE(app, argc, argv);
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -260,6 +282,7 @@ int Main(int argc, char** argv) {
     return 1;
   }
   RegisterEngineTypes();
+  RegisterGameTypes();
   // Progress and settings in memory: the benchmark leaves the player's files alone.
   PrefsStore progress, playerSettings;
   Prefs::Use(&progress);
@@ -287,6 +310,29 @@ int Main(int argc, char** argv) {
       return 1;
     }
     Random::Shared().Seed(1);
+    if (!calls.empty()) runtime.RunFrame(1.0f / 60.0f);
+    for (const std::string& call : calls) {
+      const size_t colon = call.find(':');
+      const size_t second = colon == std::string::npos ? colon : call.find(':', colon + 1);
+      SceneObject* target = runtime.world().Find(call.substr(0, colon));
+      const std::string method =
+          colon == std::string::npos
+              ? ""
+              : call.substr(colon + 1,
+                            second == std::string::npos ? std::string::npos : second - colon - 1);
+      const Value argument = second == std::string::npos ? Value() : Value(call.substr(second + 1));
+      bool done = false;
+      if (target)
+        for (Component* c : target->components())
+          if (c->type().FindMethod(method) && !runtime.world().Call(*c, method, argument).error) {
+            done = true;
+            break;
+          }
+      if (!done) {
+        std::fprintf(stderr, "render bench: --call %s: no such object or method\n", call.c_str());
+        return 1;
+      }
+    }
     std::vector<gfx::WindowEvent> events;
     for (int n = 0; n < kWarmUp + frames; ++n) {
       const auto start = std::chrono::steady_clock::now();
