@@ -17,7 +17,7 @@ const std::filesystem::path kSounds = std::filesystem::path(SKY_SOURCE_DIR) / "c
 // The game's sounds and how long each is meant to last.
 const std::map<std::string, double> kIntended = {
     {"rotor", 1.0}, {"gun", 0.25},   {"rocket", 1.6}, {"missile_launch", 1.8}, {"explosion", 1.9},
-    {"hit", 0.6},   {"click", 0.04}, {"alarm", 1.0},  {"reload", 0.6},
+    {"hit", 0.6},   {"click", 0.04}, {"alarm", 1.0},  {"reload", 0.6},         {"jet", 1.0},
 };
 
 TEST(SoundLibraryTest, EveryShippedRecipeMakesAUsableClip) {
