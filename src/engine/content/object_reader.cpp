@@ -218,6 +218,12 @@ void ObjectReader::ApplyOverride(ObjectDesc& instance, const std::string& key, c
                                 [&](const ComponentDesc& c) { return c.type->IsA(*type); });
   if (component == target->components.end())
     Fail(where, "\"" + target->name + "\" has no " + typeName + " component");
+  // "Type.enabled" switches the template's component on or off in this instance only.
+  if (fieldName == "enabled" && !component->type->FindField(fieldName)) {
+    if (!value.is_boolean()) Fail(where, "expected true or false, got " + KindOf(value));
+    component->enabled = value.get<bool>();
+    return;
+  }
   auto scratch = component->type->create();
   FieldSetting setting = ReadField(*component->type, *scratch, fieldName, value, where);
   setting.file = file_;

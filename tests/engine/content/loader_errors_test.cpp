@@ -75,6 +75,10 @@ const Refusal kRefusals[] = {
      R"({"objects": [{"template": "crate", "fields": {"Lid:ContentProbe.count": 1.5}}]})",
      "content/scenes/bad.json: /objects/0/fields/Lid:ContentProbe.count: expected a whole number, "
      "got a number"},
+    {"a component switched on by a number",
+     R"({"objects": [{"template": "crate", "fields": {"Lid:ContentProbe.enabled": 1}}]})",
+     "content/scenes/bad.json: /objects/0/fields/Lid:ContentProbe.enabled: expected true or "
+     "false, got a whole number"},
     {"fault inside a template", R"({"objects": [{"template": "broken"}]})",
      "content/templates/broken.json: /components/0/fields/count: expected a whole number, got a "
      "string"},

@@ -13,7 +13,8 @@ TEST_F(ContentTest, InstancesTakeOverridesAndKeepTheirOwnPaths) {
   })");
   WriteScene("s.json", R"({"objects": [
     {"template": "turret", "name": "North Turret", "position": [10, 0, 0],
-     "fields": {"ContentProbe.turnSpeed": 7, "Barrel:ContentProbe.count": 3},
+     "fields": {"ContentProbe.turnSpeed": 7, "Barrel:ContentProbe.count": 3,
+                "Barrel:ContentProbe.enabled": false},
      "children": [{"name": "Flag"}]},
     {"template": "turret"}
   ]})");
@@ -34,6 +35,8 @@ TEST_F(ContentTest, InstancesTakeOverridesAndKeepTheirOwnPaths) {
   EXPECT_EQ(plain->transform().position(), (Vec3{0, 5, 0}));
   EXPECT_EQ(Probe("Turret")->turnSpeed, 2);
   EXPECT_EQ(Probe("Turret/Barrel")->count, 1) << "an override changes its instance only";
+  EXPECT_FALSE(Probe("North Turret/Barrel")->enabled()) << "switched off in that instance";
+  EXPECT_TRUE(Probe("Turret/Barrel")->enabled());
   EXPECT_EQ(plain->transform().childCount(), 1);
   // "." inside a template is that instance's root.
   EXPECT_EQ(Probe("North Turret/Barrel")->target.get(), north);
