@@ -166,6 +166,14 @@ TEST_P(BadStepTest, StopsTheSessionWithTheStepsIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, BadStepTest, ::testing::ValuesIn(kBadSteps));
 
+TEST_F(EndToEndTest, PrintsWhereAnObjectIsAndWhetherItsComponentIsOn) {
+  const std::string script = Write("where.json", R"({"scene": "test script", "frames": 2,
+    "print": {"fields": ["Base/Tower:SceneObject.position", "Hidden:ScriptTarget.enabled"]}})");
+  const Json fields = Report(Session({"--script", script}))["fields"];
+  EXPECT_EQ(fields["Base/Tower:SceneObject.position"], Json::parse("[0, 0, 0]"));
+  EXPECT_EQ(fields["Hidden:ScriptTarget.enabled"], true) << "on, though its object is off";
+}
+
 TEST_F(EndToEndTest, APrintedFieldThatCannotBeReadIsAnError) {
   const std::string script = Write("print.json", R"({"scene": "test script", "frames": 2,
     "print": {"fields": ["Base/Tower:ScriptTarget.hits", "Base/Tower:ScriptTarget.hitz"]}})");

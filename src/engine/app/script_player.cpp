@@ -1,5 +1,6 @@
 #include "engine/app/script_player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -222,6 +223,24 @@ std::optional<std::string> ScriptPlayer::Report(Json& out) const {
       fields[reference] = object->activeInHierarchy();
       continue;
     }
+    // Where it is in the world.
+    if (typeName == "SceneObject" && fieldName == "position") {
+      const Vec3 p = object->transform().position();
+      fields[reference] = Json::array({p.x, p.y, p.z});
+      continue;
+    }
+    // Whether a component of it is switched on, for components without a field of that name.
+    if (fieldName == "enabled")
+      if (const TypeDesc* type = TypeRegistry::Find(typeName);
+          type && !type->FindField(fieldName)) {
+        const auto& all = object->components();
+        auto c = std::find_if(all.begin(), all.end(),
+                              [&](const Component* x) { return x->type().IsA(*type); });
+        if (c == all.end())
+          return where + "\"" + PathOf(*object) + "\" has no " + typeName + " component";
+        fields[reference] = (*c)->enabled();
+        continue;
+      }
     std::string error;
     Component* c = Pick(*object, typeName, fieldName, false, error);
     if (!c) return where + error;
