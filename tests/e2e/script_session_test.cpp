@@ -166,12 +166,15 @@ TEST_P(BadStepTest, StopsTheSessionWithTheStepsIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, BadStepTest, ::testing::ValuesIn(kBadSteps));
 
-TEST_F(EndToEndTest, PrintsWhereAnObjectIsAndWhetherItsComponentIsOn) {
+TEST_F(EndToEndTest, PrintsWhereAnObjectIsWhetherItsComponentIsOnAndHowManyThereAre) {
   const std::string script = Write("where.json", R"({"scene": "test script", "frames": 2,
-    "print": {"fields": ["Base/Tower:SceneObject.position", "Hidden:ScriptTarget.enabled"]}})");
+    "print": {"fields": ["Base/Tower:SceneObject.position", "Hidden:ScriptTarget.enabled",
+                         "Tower:SceneObject.count", "Base/Gate:SceneObject.count"]}})");
   const Json fields = Report(Session({"--script", script}))["fields"];
   EXPECT_EQ(fields["Base/Tower:SceneObject.position"], Json::parse("[0, 0, 0]"));
   EXPECT_EQ(fields["Hidden:ScriptTarget.enabled"], true) << "on, though its object is off";
+  EXPECT_EQ(fields["Tower:SceneObject.count"], 1);
+  EXPECT_EQ(fields["Base/Gate:SceneObject.count"], 0) << "counting none is no error";
 }
 
 TEST_F(EndToEndTest, APrintedFieldThatCannotBeReadIsAnError) {

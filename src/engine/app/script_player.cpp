@@ -216,6 +216,11 @@ std::optional<std::string> ScriptPlayer::Report(Json& out) const {
     const std::string path = reference.substr(0, colon);
     const std::string typeName = reference.substr(colon + 1, dot - colon - 1);
     const std::string fieldName = reference.substr(dot + 1);
+    // How many objects the path reaches, none included.
+    if (typeName == "SceneObject" && fieldName == "count") {
+      fields[reference] = CountObjectsAnywhere(runtime_.world(), path);
+      continue;
+    }
     SceneObject* object = FindObjectAnywhere(runtime_.world(), path);
     if (!object) return where + "no object at the path \"" + path + "\"";
     // The object itself: whether it takes part in the game now (it and all its parents on).
