@@ -1,0 +1,140 @@
+// The jets of an aircraft carrier and the helicopters on patrol, in missions of the real mission
+// scene played headless by the gunship's autopilot. The game is the same from run to run, so a
+// session stopped at a chosen frame sees the same fight as a longer one.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_fixture.h"
+
+namespace sky::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCarrier = "Missions/Flat-top/Carrier group/";
+const std::vector<std::string> kJets = {kCarrier + "Deck 1/f16a_carrier",
+                                        kCarrier + "Deck 2/f16a_carrier",
+                                        kCarrier + "Deck 3/f16a_carrier"};
+const std::string kWrecks = "/f16a_Dead_off(Clone):SceneObject.count";
+const std::string kHealth = "UI Root/HUD/Health/Bar/Fill:Image.fillAmount";
+
+class CarrierAndPatrolTest : public EndToEndTest {
+ protected:
+  // Mission `level` chosen in the menu, its briefing closed and the autopilot flying from the
+  // main menu on; `steps` are added after that.
+  Json Play(int level, const Json& steps, int frames, const Json& fields,
+            const Json& until = nullptr) {
+    Json all = {
+        {{"frame", 3}, {"call", "MainMenuManager"}, {"method", "LevelFunc"}, {"arg", level}},
+        {{"frame", 4}, {"call", "MainMenuManager"}, {"method", "LateInvoke"}},
+        {{"frame", 12}, {"call", "GameManager"}, {"method", "GamePlayFun"}, {"arg", "OK"}},
+        {{"frame", 13}, {"call", "Player"}, {"component", "Autopilot"}, {"method", "Engage"}}};
+    for (const Json& s : steps) all.push_back(s);
+    Json script = {{"scene", 0}, {"frames", frames}, {"steps", all}};
+    script["print"] = {{"fields", fields}, {"prefs", {"Reward"}}};
+    if (!until.is_null()) script["until"] = until;
+    const std::string file = Write("session.json", script.dump());
+    return Report(Binary({"--headless", "--script", file, "--data-dir", dataDir_.string()}));
+  }
+
+  static Json TemplateFile(const std::string& name) {
+    return Json::parse(Slurp(fs::path(Content()) / "templates" / (name + ".json")));
+  }
+  // What every unit placed in a template (and in the templates placed in it) pays when shot down.
+  static int KillRewards(const Json& object) {
+    int total = 0;
+    if (object.contains("template")) {
+      const Json unit = TemplateFile(object["template"]);
+      total += KillRewards(unit);
+      if (object.contains("fields") && object["fields"].contains("DamageManager.Reward")) {
+        for (const Json& c : unit["components"])
+          if (c["type"] == "DamageManager") total -= c["fields"].value("Reward", 0);
+        total += object["fields"]["DamageManager.Reward"].get<int>();
+      }
+    }
+    if (object.contains("components"))
+      for (const Json& c : object["components"])
+        if (c["type"] == "DamageManager" && c.contains("fields"))
+          total += c["fields"].value("Reward", 0);
+    if (object.contains("children"))
+      for (const Json& child : object["children"]) total += KillRewards(child);
+    return total;
+  }
+  static int JetReward() {
+    const Json jet = TemplateFile("f16a_carrier");
+    for (const Json& c : jet["components"])
+      if (c["type"] == "DamageManager") return c["fields"]["Reward"].get<int>();
+    return 0;
+  }
+};
+
+TEST_F(CarrierAndPatrolTest, TheCarriersJetsTakeOffInTurnAndAttackTheGunshipAsItNears) {
+  // Unarmed, straight at the carrier: the jets leave the deck four seconds apart, each gets its
+  // pilot nine seconds after its start, and they hit the gunship.
+  Json fields = {kHealth, kCarrier + "Release flag:SetFlyFlag.activeFlag1"};
+  for (const std::string& jet : kJets) {
+    fields.push_back(jet + ":AIController.enabled");
+    fields.push_back(jet + ":AIController.timetolockcount");
+  }
+  const Json steps = {{{"frame", 13},
+                       {"set", "Player"},
+                       {"component", "Autopilot"},
+                       {"field", "guns"},
+                       {"value", false}},
+                      {{"frame", 13},
+                       {"set", "Player"},
+                       {"component", "Autopilot"},
+                       {"field", "retargetTime"},
+                       {"value", 100000}},
+                      {{"frame", 30},
+                       {"set", "Player"},
+                       {"component", "Autopilot"},
+                       {"field", "target"},
+                       {"value", kJets[0]}}};
+  const Json report = Play(7, steps, 60 * 110, fields);
+  const Json& f = report["fields"];
+  EXPECT_EQ(f[kCarrier + "Release flag:SetFlyFlag.activeFlag1"], true);
+  double previous = 0;
+  for (size_t i = 0; i < kJets.size(); ++i) {
+    SCOPED_TRACE(kJets[i]);
+    EXPECT_EQ(f[kJets[i] + ":AIController.enabled"], true);
+    const double piloted = f[kJets[i] + ":AIController.timetolockcount"];
+    EXPECT_GT(piloted, 9);
+    if (i > 0) {
+      EXPECT_NEAR(piloted - previous, 4, 2.5 / 60) << "four seconds after the one before";
+    }
+    previous = piloted;
+  }
+  EXPECT_LT(f[kHealth].get<double>(), 1) << "the jets' guns and missiles hit the gunship";
+  EXPECT_EQ(report["prefs"]["Reward"], 0);
+}
+
+TEST_F(CarrierAndPatrolTest, TheAutopilotShootsEveryJetDownIntoAWreckAndWinsTheMission) {
+  const int reward = JetReward();
+  ASSERT_GT(reward, 0);
+  for (int kills = 1; kills <= 3; ++kills) {
+    SCOPED_TRACE(std::to_string(kills) + " jets down");
+    // The frame of the kill, and the one before it.
+    const Json shot =
+        Play(7, Json::array(), 60 * 300, {kWrecks}, {{"prefs", {{"Reward", reward * kills}}}});
+    ASSERT_EQ(shot["prefs"]["Reward"], reward * kills) << "the kill pays the jet's reward once";
+    const int frame = shot["frames"];
+    const Json before = Play(7, Json::array(), frame - 1, {kWrecks});
+    EXPECT_EQ(before["prefs"]["Reward"], reward * (kills - 1));
+    // (Both rounds of a burst may land in the frame of the kill: each leaves a wreck.)
+    EXPECT_GT(shot["fields"][kWrecks].get<int>(), before["fields"][kWrecks].get<int>())
+        << "a jet shot down in the air leaves its burning wreck";
+  }
+
+  const RunResult won = Binary({"--headless", "--level", "7", "--autopilot", "--content", Content(),
+                                "--data-dir", dataDir_.string()});
+  ASSERT_EQ(won.code, 0) << won.err;
+  int paid = -1;
+  ASSERT_EQ(std::sscanf(won.out.c_str(), "mission 7 won after %*f s, Reward %d", &paid), 1)
+      << won.out;
+  EXPECT_EQ(paid, KillRewards(TemplateFile("mission_7")));
+}
+
+}  // namespace
+}  // namespace sky::test
