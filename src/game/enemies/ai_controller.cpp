@@ -142,14 +142,15 @@ void AIController::Update() {
 void AIController::Probes() {
   const Transform& me = transform();
   RaycastHit hit;
+  // One ray serves both probes: the nearest thing within the look-ahead is also the nearest
+  // within the nose probe's 3 units when it lies that close.
   if (Physics::Raycast(me.position(), me.forward(), &hit, kLookAhead, ProbeLayers())) {
     if (!IsProjectile(hit.gameObject)) Urofalg = true;
+    if (hit.distance <= kNoseProbe && hit.gameObject && hit.gameObject->name() != "Player")
+      if (FlightSystem* model = flight.get()) model->Sangsung = false;
   } else if (me.position().y < kLowFlight) {
     Urofalg = true;
   }
-  if (Physics::Raycast(me.position(), me.forward(), &hit, kNoseProbe, ProbeLayers()) &&
-      hit.gameObject && hit.gameObject->name() != "Player")
-    if (FlightSystem* model = flight.get()) model->Sangsung = false;
 }
 
 void AIController::BeginClimb() {

@@ -323,5 +323,29 @@ TEST_F(JetPilotTest, SceneGivesTheStatesByNameOrNumber) {
   EXPECT_EQ(motion, TargetBehavior::Flying);
 }
 
+TEST_F(JetPilotTest, SomethingAtTheNoseEndsStraightFlightUnlessItIsTheGunship) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    bool straightAfter;
+  };
+  // A round at the nose is no reason to climb, but it ends straight flight; anything else there
+  // is an obstacle, and the climb it asks for flies straight again.
+  const Case cases[] = {
+      {"round", "bullet", false}, {"Player", "bullet", true}, {"rock", "Untagged", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    jet->transform().SetPositionAndRotation({0, 120, 0}, Quat::identity());
+    pilot->AIstate = AIState::Patrol;
+    flight->Sangsung = true;
+    // The probe reaches 3 units from the jet's middle, inside its own hull.
+    SceneObject* thing = Wall(c.name, {0, 120, 2.5f}, {1, 1, 1}, c.tag);
+    Frames();
+    EXPECT_EQ(flight->Sangsung, c.straightAfter);
+    Destroy(thing);
+    Frames();
+  }
+}
+
 }  // namespace
 }  // namespace sky
