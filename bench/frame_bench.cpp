@@ -7,6 +7,7 @@
 #include "engine/physics/physics_system.h"
 #include "pile_scene.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky::bench {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

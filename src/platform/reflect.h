@@ -31,50 +31,10 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/value.h"
 
 namespace sky {
-
-class Component;
-class SceneObject;
-class Behaviour;
-
-// A loosely typed value: what scene files, scripts, buttons and named messages carry.
-struct Value {
-  using List = std::vector<Value>;
-  using Map = std::vector<std::pair<std::string, Value>>;
-  std::variant<std::monostate, bool, int64_t, double, std::string, List, Map, Handle> v;
-
-  Value() = default;
-  Value(bool b) : v(b) {}
-  Value(int i) : v(int64_t{i}) {}
-  Value(int64_t i) : v(i) {}
-  Value(float f) : v(double{f}) {}
-  Value(double d) : v(d) {}
-  Value(const char* s) : v(std::string(s)) {}
-  Value(std::string s) : v(std::move(s)) {}
-  Value(List l) : v(std::move(l)) {}
-  Value(Map m) : v(std::move(m)) {}
-  Value(Handle h) : v(h) {}
-
-  template <class T>
-  static Value From(const T& x);
-
-  bool isNull() const { return std::holds_alternative<std::monostate>(v); }
-  bool isNumber() const {
-    return std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v);
-  }
-  double number() const {
-    if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    return 0;
-  }
-  const std::string* string() const { return std::get_if<std::string>(&v); }
-  const List* list() const { return std::get_if<List>(&v); }
-  const Map* map() const { return std::get_if<Map>(&v); }
-  const Value* Find(std::string_view key) const;
-  // "a number", "a string", "a list"... for error messages.
-  std::string KindName() const;
-};
 
 // What a field needs while it is set from a file, a script or a copy: references are bound
 // once every object is known, and templates and assets are found by name.
@@ -91,18 +51,11 @@ class LoadContext {
   virtual std::optional<std::string> ResolveClip(const Value& reference, AudioClip& out);
 };
 
-using FieldError = std::optional<std::string>;
-
 struct FieldDesc {
   std::string name;
   std::string typeName;
   std::function<FieldError(Component&, const Value&, LoadContext&)> assign;
   std::function<Value(const Component&)> read;
-};
-
-struct MethodCall {
-  std::optional<std::string> error;  // set when the argument does not fit
-  Routine routine;                   // set when the method is a timed sequence
 };
 
 struct MethodDesc {
@@ -136,11 +89,6 @@ const TypeDesc* Find(std::string_view name);
 void Add(TypeDesc* type);
 std::vector<const TypeDesc*> All();
 }  // namespace TypeRegistry
-
-// How a field type is read from and written to a Value. Specialised for every type a field may
-// have; asset headers add their own.
-template <class F, class = void>
-struct FieldTraits;
 
 template <class T>
 const TypeDesc& TypeOf();
@@ -243,14 +191,6 @@ class TypeInfo {
 
   TypeDesc& desc_;
 };
-
-// Declares the registration hooks of a component class; put it first in the class body.
-#define SKY_COMPONENT(Class)                            \
- public:                                                \
-  static constexpr std::string_view kTypeName = #Class; \
-  static void Describe(::sky::TypeInfo<Class>& t);      \
-                                                        \
- private:
 
 // ---- Implementation details -------------------------------------------------------------
 
@@ -521,22 +461,6 @@ MethodCall TypeInfo<T>::CallWith(T& self, Fn fn, const Value& arg) {
 }
 
 template <class T>
-Value Value::From(const T& x) {
-  if constexpr (std::is_same_v<T, bool>)
-    return Value(x);
-  else if constexpr (std::is_integral_v<T>)
-    return Value(static_cast<int64_t>(x));
-  else if constexpr (std::is_floating_point_v<T>)
-    return Value(static_cast<double>(x));
-  else if constexpr (std::is_convertible_v<T, std::string>)
-    return Value(std::string(x));
-  else if constexpr (std::is_same_v<T, Value>)
-    return x;
-  else
-    return FieldTraits<T>::Read(x);
-}
-
-template <class T>
 const TypeDesc& TypeOf() {
   static TypeDesc* desc = [] {
     if (const TypeDesc* known = TypeRegistry::Find(T::kTypeName))
@@ -553,6 +477,70 @@ const TypeDesc& TypeOf() {
     return d;
   }();
   return *desc;
+}
+
+template <class T>
+struct detail::ClassType {
+  static const TypeDesc& Get() { return TypeOf<T>(); }
+};
+
+}  // namespace sky
+
+namespace sky {
+
+namespace detail {
+// A class takes part in a moment when it (or a base between it and Behaviour) overrides it.
+template <class T>
+uint32_t MomentsOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) m |= kMomentStart;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kMomentFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kMomentUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kMomentLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) m |= kMomentGUI;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
+      m |= kMomentContact;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>)
+      m |= kMomentTrigger;
+    if (!std::is_same_v<decltype(&T::OnMouseEnter), void (Behaviour::*)()> ||
+        !std::is_same_v<decltype(&T::OnMouseExit), void (Behaviour::*)()>)
+      m |= kMomentPointer;
+    return m;
+  }
+}
+
+template <class T, class = void>
+struct HasTypeName : std::false_type {};
+template <class T>
+struct HasTypeName<T, std::void_t<decltype(T::kTypeName)>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+T* FieldTraits<Ref<T>>::Cast(Object* o) {
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
+    if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
+    return nullptr;
+  } else {
+    if (auto* t = dynamic_cast<T*>(o)) return t;
+    if (auto* so = dynamic_cast<SceneObject*>(o)) return so->GetComponent<T>();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().GetComponent<T>();
+    return nullptr;
+  }
+}
+
+template <class T>
+std::string FieldTraits<Ref<T>>::RefTypeName() {
+  if constexpr (std::is_same_v<T, SceneObject>)
+    return "scene object";
+  else if constexpr (detail::HasTypeName<T>::value)
+    return std::string(T::kTypeName);
+  else
+    return "component";
 }
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

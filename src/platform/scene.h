@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,12 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/value.h"
+
+// What a scene is made of: objects, their placement and components, and the behaviours that
+// hold the game's rules. How a class of component is described to scene files, buttons and
+// messages (its fields and methods) is platform/reflect.h, included by the files that describe
+// one, add components by class or find objects by class.
 
 namespace sky {
 
@@ -18,7 +25,25 @@ class World;
 class Collider;
 class Rigidbody;
 struct Collision;
-struct Value;
+class TypeDesc;
+template <class T>
+class TypeInfo;
+
+// Declares the registration hooks of a component class; put it first in the class body. The
+// class's Describe (platform/reflect.h) names its fields and methods.
+#define SKY_COMPONENT(Class)                            \
+ public:                                                \
+  static constexpr std::string_view kTypeName = #Class; \
+  static void Describe(::sky::TypeInfo<Class>& t);      \
+                                                        \
+ private:
+
+namespace detail {
+// The registered type of a component class, given by platform/reflect.h: a file that adds
+// components by class or finds objects by class includes it.
+template <class T>
+struct ClassType;
+}  // namespace detail
 
 enum class Space { World, Self };
 
@@ -302,15 +327,9 @@ int Mask(std::initializer_list<std::string_view> names);
 // Creates an empty active object at the root of the current world.
 SceneObject* CreateObject(std::string name);
 
-}  // namespace sky
-
-#include "platform/reflect.h"
-
-namespace sky {
-
 template <class T>
 T* SceneObject::AddComponent() {
-  return static_cast<T*>(AddComponent(TypeOf<T>()));
+  return static_cast<T*>(AddComponent(detail::ClassType<T>::Get()));
 }
 
 template <class A>
@@ -319,6 +338,12 @@ int SceneObject::SendMessage(std::string_view method, const A& argument) {
 }
 
 std::vector<Component*> FindComponentsOfType(const TypeDesc& type);
+
+// What calling a method by name gave.
+struct MethodCall {
+  std::optional<std::string> error;  // set when the argument does not fit
+  Routine routine;                   // set when the method is a timed sequence
+};
 
 // Behaviours of a higher game subsystem are reached without knowing their class: found by the
 // name their type is registered under, then called, read and set by the names of their methods
@@ -337,73 +362,15 @@ FieldError SetField(Component& target, std::string_view field, const Value& valu
 template <class T>
 std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
-  for (Component* c : FindComponentsOfType(TypeOf<T>())) out.push_back(static_cast<T*>(c));
+  for (Component* c : FindComponentsOfType(detail::ClassType<T>::Get()))
+    out.push_back(static_cast<T*>(c));
   return out;
 }
 
 template <class T>
 T* FindObjectOfType() {
-  auto all = FindComponentsOfType(TypeOf<T>());
+  auto all = FindComponentsOfType(detail::ClassType<T>::Get());
   return all.empty() ? nullptr : static_cast<T*>(all.front());
-}
-
-}  // namespace sky
-
-namespace sky {
-
-namespace detail {
-// A class takes part in a moment when it (or a base between it and Behaviour) overrides it.
-template <class T>
-uint32_t MomentsOf() {
-  if constexpr (!std::is_base_of_v<Behaviour, T>) {
-    return 0;
-  } else {
-    uint32_t m = 0;
-    if (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) m |= kMomentStart;
-    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kMomentFixedUpdate;
-    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kMomentUpdate;
-    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kMomentLateUpdate;
-    if (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) m |= kMomentGUI;
-    if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
-      m |= kMomentContact;
-    if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)> ||
-        !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>)
-      m |= kMomentTrigger;
-    if (!std::is_same_v<decltype(&T::OnMouseEnter), void (Behaviour::*)()> ||
-        !std::is_same_v<decltype(&T::OnMouseExit), void (Behaviour::*)()>)
-      m |= kMomentPointer;
-    return m;
-  }
-}
-
-template <class T, class = void>
-struct HasTypeName : std::false_type {};
-template <class T>
-struct HasTypeName<T, std::void_t<decltype(T::kTypeName)>> : std::true_type {};
-}  // namespace detail
-
-template <class T>
-T* FieldTraits<Ref<T>>::Cast(Object* o) {
-  if constexpr (std::is_same_v<T, SceneObject>) {
-    if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
-    if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
-    return nullptr;
-  } else {
-    if (auto* t = dynamic_cast<T*>(o)) return t;
-    if (auto* so = dynamic_cast<SceneObject*>(o)) return so->GetComponent<T>();
-    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().GetComponent<T>();
-    return nullptr;
-  }
-}
-
-template <class T>
-std::string FieldTraits<Ref<T>>::RefTypeName() {
-  if constexpr (std::is_same_v<T, SceneObject>)
-    return "scene object";
-  else if constexpr (detail::HasTypeName<T>::value)
-    return std::string(T::kTypeName);
-  else
-    return "component";
 }
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

@@ -1,6 +1,7 @@
 #include "script_target.h"
 
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky::test {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -3,6 +3,7 @@
 
 #include "platform/ads.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 

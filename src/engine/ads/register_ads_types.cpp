@@ -2,6 +2,7 @@
 
 #include "engine/ads/ad_card.h"
 #include "platform/ads.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

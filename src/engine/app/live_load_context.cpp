@@ -2,6 +2,7 @@
 
 #include "engine/app/object_path.h"
 #include "engine/content/template_library.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -12,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

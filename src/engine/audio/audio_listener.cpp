@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 #include "platform/audio.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

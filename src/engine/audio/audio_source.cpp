@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "platform/audio.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -7,6 +7,7 @@
 #include "engine/sound/recipe_loader.h"
 #include "engine/sound/synthesis.h"
 #include "platform/assets.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/audio/register_audio_types.h"
 
 #include "platform/audio.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -6,6 +6,7 @@
 #include "engine/content/json_value.h"
 #include "engine/content/nearest_name.h"
 #include "engine/content/template_library.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/content/field_check_context.h"
 #include "engine/content/json_file.h"
 #include "engine/core/object_desc.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,6 +1,7 @@
 #include "engine/core/object_builder.h"
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/object_desc.h"
 #include "engine/core/world.h"
+#include "platform/reflect.h"
 
 namespace sky {
 
@@ -18,8 +19,7 @@ namespace sky {
 // copies, handles of the original's objects.
 class ObjectBuilder final : public LoadContext {
  public:
-  using TemplateLookup =
-      std::function<std::optional<Template>(std::string_view name, std::string& error)>;
+  using TemplateLookup = sky::TemplateLookup;
 
   ObjectBuilder(World& world, TemplateLookup templates);
   ~ObjectBuilder() override;

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {
+
+struct FieldDesc;
+
+// Finds a template by name for an object being built; nullopt and an error text when there is
+// none.
+using TemplateLookup =
+    std::function<std::optional<Template>(std::string_view name, std::string& error)>;
 
 // A field value as a scene or template file gives it; `where` is its JSON pointer. `file` is
 // set when the value comes from another file than its object (a template instance's override).

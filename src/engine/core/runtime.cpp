@@ -4,6 +4,7 @@
 
 #include "engine/core/object_builder.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/scenes.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/core/object_builder.h"
+#include "engine/core/object_desc.h"
 #include "engine/core/scene_list.h"
 #include "engine/core/world.h"
 
@@ -58,8 +58,8 @@ class Runtime {
 
   void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
   // Where copies made at run time find the templates their fields name.
-  void SetTemplateLookup(ObjectBuilder::TemplateLookup lookup) { templates_ = std::move(lookup); }
-  const ObjectBuilder::TemplateLookup& templateLookup() const { return templates_; }
+  void SetTemplateLookup(TemplateLookup lookup) { templates_ = std::move(lookup); }
+  const TemplateLookup& templateLookup() const { return templates_; }
   // Loads a scene now (not deferred); used at start-up. Returns the loader's error.
   std::optional<std::string> LoadSceneNow(int buildIndex);
   // Asks for a scene load at the start of the next frame.
@@ -93,7 +93,7 @@ class Runtime {
   std::unique_ptr<World> world_;
   SceneList scenes_;
   SceneLoader loader_;
-  ObjectBuilder::TemplateLookup templates_;
+  TemplateLookup templates_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   int pendingLoad_ = -1;
   std::optional<std::string> lastLoadError_;

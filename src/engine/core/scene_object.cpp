@@ -1,4 +1,5 @@
 #include "engine/core/world.h"
+#include "platform/reflect.h"
 #include "platform/scene.h"
 
 namespace sky {

@@ -5,6 +5,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

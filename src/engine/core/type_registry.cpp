@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "platform/reflect.h"
 #include "platform/scene.h"
 
 namespace sky {

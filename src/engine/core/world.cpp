@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -15,6 +15,8 @@
 
 namespace sky {
 
+struct MethodCall;
+
 // Every scene object of a run and the rules of their lives: activation, the moments of their
 // behaviours, look-ups and deferred destruction. The runtime drives it frame by frame.
 class World {

@@ -2,6 +2,7 @@
 
 #include "engine/bullet/physics_types.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

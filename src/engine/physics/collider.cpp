@@ -1,5 +1,6 @@
 #include "engine/physics/physics_system.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/physics/register_physics_types.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

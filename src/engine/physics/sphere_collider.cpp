@@ -3,6 +3,7 @@
 
 #include "engine/bullet/physics_types.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

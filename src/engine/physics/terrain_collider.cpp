@@ -1,5 +1,6 @@
 #include "engine/bullet/physics_types.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

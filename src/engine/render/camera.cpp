@@ -1,4 +1,5 @@
 #include "engine/gfx/projection.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

@@ -1,3 +1,4 @@
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

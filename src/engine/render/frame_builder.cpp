@@ -8,6 +8,7 @@
 #include "engine/gfx/mesh_builder.h"
 #include "engine/render/particle_presets.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

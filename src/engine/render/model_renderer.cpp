@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

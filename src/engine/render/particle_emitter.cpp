@@ -3,6 +3,7 @@
 
 #include "engine/render/particle_presets.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

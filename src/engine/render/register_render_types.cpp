@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

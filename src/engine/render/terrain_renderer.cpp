@@ -3,6 +3,7 @@
 #include "engine/render/terrain_generator.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

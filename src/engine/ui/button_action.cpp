@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -1,3 +1,4 @@
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/ui_draw_list.h"
+#include "platform/assets.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -1,4 +1,5 @@
 #include "platform/input.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

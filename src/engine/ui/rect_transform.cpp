@@ -1,4 +1,5 @@
 #include "engine/ui/ui_layout.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -1,5 +1,6 @@
 #include "engine/ui/register_ui_types.h"
 
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 

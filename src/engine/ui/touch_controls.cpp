@@ -1,6 +1,7 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"
 #include "platform/input.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/ui.h"
 
 namespace sky {

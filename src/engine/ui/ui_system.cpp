@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "platform/device.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

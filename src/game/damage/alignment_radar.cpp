@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/reflect.h"
+
 namespace sky {
 namespace {
 constexpr std::array<std::string_view, 7> kNames = {"None",     "LeftTop",   "RightTop", "LeftBot",

@@ -1,6 +1,7 @@
 #include "game/damage/radar_system.h"
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -4,6 +4,7 @@
 #include "game/damage/enemy_health_bar.h"
 #include "game/damage/radar_system.h"
 #include "game/damage/wwenemydead.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

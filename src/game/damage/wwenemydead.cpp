@@ -1,5 +1,6 @@
 #include "game/damage/wwenemydead.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

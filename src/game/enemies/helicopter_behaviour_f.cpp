@@ -1,6 +1,7 @@
 #include "game/enemies/helicopter_behaviour_f.h"
 
 #include "game/enemies/shoot_guide_missile.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -8,6 +8,7 @@
 #include "game/enemies/set_fly_f16_carrier.h"
 #include "game/enemies/set_fly_flag.h"
 #include "game/enemies/shoot_guide_missile.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,5 +1,6 @@
 #include "game/enemies/shoot_guide_missile.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 

@@ -4,6 +4,7 @@
 
 #include "game/state/prefs_keys.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -7,6 +7,7 @@
 
 #include "game/state/prefs_keys.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -1,5 +1,6 @@
 #include "game/frontend/load_main_menu.h"
 
+#include "platform/reflect.h"
 #include "platform/scenes.h"
 
 namespace sky {

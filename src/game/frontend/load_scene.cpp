@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/state/global_engine.h"
+#include "platform/reflect.h"
 #include "platform/scenes.h"
 
 namespace sky {

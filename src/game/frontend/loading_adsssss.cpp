@@ -1,6 +1,7 @@
 #include "game/frontend/loading_adsssss.h"
 
 #include "game/mission/ads_manager.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -9,6 +9,7 @@
 #include "game/frontend/main_menu_manager.h"
 #include "game/frontend/settings_page.h"
 #include "game/frontend/soundsystem.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

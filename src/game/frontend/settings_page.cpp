@@ -9,6 +9,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/settings.h"
 
 namespace sky {

@@ -1,6 +1,7 @@
 #include "game/frontend/soundsystem.h"
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

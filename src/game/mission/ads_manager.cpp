@@ -4,6 +4,7 @@
 #include "game/state/prefs_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/global_game_state.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

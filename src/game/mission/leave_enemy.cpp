@@ -1,6 +1,7 @@
 #include "game/mission/leave_enemy.h"
 
 #include "game/mission/game_manager.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

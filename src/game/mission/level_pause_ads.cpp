@@ -1,6 +1,7 @@
 #include "game/mission/level_pause_ads.h"
 
 #include "game/mission/panel_steps.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

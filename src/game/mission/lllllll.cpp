@@ -2,6 +2,7 @@
 
 #include "game/mission/panel_steps.h"
 #include "game/state/chosen_level.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

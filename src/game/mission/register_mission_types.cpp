@@ -14,6 +14,7 @@
 #include "game/mission/pause.h"
 #include "game/mission/result_stats.h"
 #include "game/mission/ui_manager.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,5 +1,7 @@
 #include "game/mission/ui_manager.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void UImanager::Update() {

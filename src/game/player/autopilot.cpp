@@ -5,6 +5,7 @@
 #include "game/player/manage_health.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

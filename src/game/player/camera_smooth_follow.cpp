@@ -1,5 +1,6 @@
 #include "game/player/camera_smooth_follow.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,6 +1,7 @@
 #include "game/player/camra_rotate.h"
 
 #include "platform/input.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

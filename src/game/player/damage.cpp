@@ -8,6 +8,7 @@
 #include "game/player/damage_control.h"
 #include "game/state/mission_stats.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

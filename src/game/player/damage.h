@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/player/damage_base.h"
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

@@ -1,5 +1,7 @@
 #include "game/player/damage_base.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void DamageBase::Describe(TypeInfo<DamageBase>& t) {

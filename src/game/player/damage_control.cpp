@@ -1,5 +1,7 @@
 #include "game/player/damage_control.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void DamageControl::Describe(TypeInfo<DamageControl>& t) {

@@ -1,5 +1,6 @@
 #include "game/player/dead_time.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

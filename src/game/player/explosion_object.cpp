@@ -1,6 +1,7 @@
 #include "game/player/explosion_object.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

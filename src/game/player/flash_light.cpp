@@ -1,5 +1,6 @@
 #include "game/player/flash_light.h"
 
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

@@ -1,6 +1,7 @@
 #include "game/player/heli_handling.h"
 
 #include "game/player/player_control.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,5 +1,7 @@
 #include "game/player/heli_input_controller.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void HeliInputController::Update() {

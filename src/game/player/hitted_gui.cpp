@@ -1,5 +1,6 @@
 #include "game/player/hitted_gui.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 

@@ -5,6 +5,7 @@
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -2,6 +2,7 @@
 
 #include "game/player/damage.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,5 +1,7 @@
 #include "game/player/mouse_drag.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void mouseDrag::OnDragMouseUI() {

@@ -1,6 +1,7 @@
 #include "game/player/mover_bullet.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

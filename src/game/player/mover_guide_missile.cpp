@@ -1,6 +1,7 @@
 #include "game/player/mover_guide_missile.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

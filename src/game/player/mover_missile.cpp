@@ -1,6 +1,7 @@
 #include "game/player/mover_missile.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,5 +1,7 @@
 #include "game/player/mover_my_missile.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void MoverMYMissile::FixedUpdate() {

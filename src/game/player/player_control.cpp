@@ -3,6 +3,7 @@
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
 #include "platform/input.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -26,6 +26,7 @@
 #include "game/player/weapon_base.h"
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,6 +1,7 @@
 #include "game/player/rotate_around.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,5 +1,7 @@
 #include "game/player/weapon_base.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void WeaponBase::Describe(TypeInfo<WeaponBase>& t) {

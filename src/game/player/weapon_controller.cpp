@@ -1,5 +1,7 @@
 #include "game/player/weapon_controller.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void WeaponController::LaunchWeapon(int index) {

@@ -10,6 +10,7 @@
 #include "game/state/mission_stats.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"

@@ -4,6 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

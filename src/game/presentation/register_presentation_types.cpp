@@ -10,6 +10,7 @@
 #include "game/presentation/threat_warning.h"
 #include "game/presentation/waterparticletime.h"
 #include "game/presentation/weapon_status.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

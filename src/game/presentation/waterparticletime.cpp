@@ -1,5 +1,6 @@
 #include "game/presentation/waterparticletime.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,5 +1,7 @@
 #include "game/state/global_engine.h"
 
+#include "platform/reflect.h"
+
 namespace sky {
 
 void GlobalEngine::ResetClassState() {

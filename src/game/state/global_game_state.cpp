@@ -1,6 +1,7 @@
 #include "game/state/global_game_state.h"
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -2,6 +2,7 @@
 
 #include "game/state/global_engine.h"
 #include "game/state/global_game_state.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -5,6 +5,7 @@
 
 #include "ads_fixture.h"
 #include "platform/ads.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

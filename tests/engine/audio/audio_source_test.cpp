@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/audio.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"
 

@@ -16,6 +16,7 @@
 #include "engine/audio/register_clip_names.h"
 #include "engine/prefs/prefs_store.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

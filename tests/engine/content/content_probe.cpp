@@ -1,5 +1,7 @@
 #include "content_probe.h"
 
+#include "platform/reflect.h"
+
 namespace sky::test {
 
 void ContentProbe::Describe(TypeInfo<ContentProbe>& t) {

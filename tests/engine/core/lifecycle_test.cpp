@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 #include "engine/core/object_builder.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

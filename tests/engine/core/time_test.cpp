@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/physics/physics_system.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"
 

@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "physics_fixture.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/pointer/pointer_system.h"
 #include "engine/render/register_render_types.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"

@@ -1,6 +1,7 @@
 // Procedural clips: they move their object on top of whatever else moves it.
 #include <gtest/gtest.h>
 
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/screen_size.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_mesh_uploader.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "shipped_particles.h"

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_cache.h"
 #include "fake_mesh_uploader.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

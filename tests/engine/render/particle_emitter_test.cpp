@@ -1,6 +1,7 @@
 // Emitters without a renderer, as in headless runs: whether one plays is a matter of time.
 #include <gtest/gtest.h>
 
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "shipped_particles.h"

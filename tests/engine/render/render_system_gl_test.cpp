@@ -6,6 +6,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/screen_size.h"
 #include "engine/ui/ui_system.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"

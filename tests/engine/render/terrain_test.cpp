@@ -7,6 +7,7 @@
 #include "engine/render/mesh_cache.h"
 #include "engine/render/terrain_generator.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"

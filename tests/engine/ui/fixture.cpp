@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "platform/reflect.h"
+
 namespace sky::test {
 
 void Recorder::Describe(TypeInfo<Recorder>& t) {

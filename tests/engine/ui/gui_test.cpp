@@ -2,6 +2,7 @@
 
 #include "engine/device/device_state.h"
 #include "platform/device.h"
+#include "platform/reflect.h"
 #include "ui_fixture.h"
 
 namespace sky::test {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/reflect.h"
 #include "ui_fixture.h"
 
 namespace sky::test {

@@ -1,3 +1,4 @@
+#include "platform/reflect.h"
 #include "ui_fixture.h"
 
 namespace sky::test {

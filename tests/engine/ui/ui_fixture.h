@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "support/headless_world.h"

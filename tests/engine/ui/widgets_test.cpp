@@ -1,5 +1,6 @@
 #include "engine/core/object_builder.h"
 #include "engine/ui/register_ui_types.h"
+#include "platform/reflect.h"
 #include "ui_fixture.h"
 
 namespace sky::test {

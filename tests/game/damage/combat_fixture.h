@@ -10,6 +10,7 @@
 #include "engine/physics/physics_system.h"
 #include "game/state/global_game_state.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"
 

@@ -6,6 +6,7 @@
 #include "game/damage/enemy_health_bar.h"
 #include "game/state/prefs_keys.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -1,5 +1,6 @@
 #include "game/damage/combat_fixture.h"
 #include "game/damage/enemy_health_bar.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

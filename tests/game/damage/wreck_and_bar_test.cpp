@@ -1,6 +1,7 @@
 #include "game/damage/combat_fixture.h"
 #include "game/damage/enemy_health_bar.h"
 #include "game/damage/wwenemydead.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -4,6 +4,7 @@
 #include "game/enemies/helicopter_behaviour_f.h"
 #include "game/enemies/shoot_guide_missile.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"
 #include "support/shipped_menu.h"

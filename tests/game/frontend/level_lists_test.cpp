@@ -8,6 +8,7 @@
 #include "game/frontend/level_lock_unlock.h"
 #include "game/frontend/level_unlock.h"
 #include "platform/audio.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -4,6 +4,7 @@
 #include "game/frontend/load_main_menu.h"
 #include "game/frontend/load_scene.h"
 #include "game/frontend/loading_adsssss.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -3,6 +3,7 @@
 #include "frontend_fixture.h"
 #include "game/frontend/loading_adsssss.h"
 #include "game/state/prefs_keys.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "game/frontend/register_frontend_types.h"
 #include "game/frontend/soundsystem.h"
 #include "game/frontend/store_link.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

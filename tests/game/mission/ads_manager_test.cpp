@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mission_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -5,6 +5,7 @@
 #include "game/mission/leave_bullets.h"
 #include "game/mission/leaves_bullets2.h"
 #include "game/state/global_game_state.h"
+#include "platform/reflect.h"
 #include "support/headless_world.h"
 
 namespace sky {

@@ -18,6 +18,7 @@
 #include "game/player/player_control.h"
 #include "game/state/global_game_state.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"

@@ -12,6 +12,7 @@
 #include "game/mission/result_stats.h"
 #include "game/state/mission_stats.h"
 #include "mission_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "engine/ui/screen_size.h"
 #include "engine/ui/ui_system.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"
 

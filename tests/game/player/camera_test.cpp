@@ -6,6 +6,7 @@
 #include "game/player/mouse_drag.h"
 #include "game/player/rotate_around.h"
 #include "gunship_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

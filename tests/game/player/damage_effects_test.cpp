@@ -4,6 +4,7 @@
 #include "game/player/explosion_object.h"
 #include "game/player/flash_light.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

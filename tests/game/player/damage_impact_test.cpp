@@ -5,6 +5,7 @@
 #include "game/player/damage.h"
 #include "game/player/damage_control.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -13,6 +13,7 @@
 #include "game/player/player_control.h"
 #include "game/state/global_game_state.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "support/headless_world.h"
 

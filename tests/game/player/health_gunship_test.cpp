@@ -7,6 +7,7 @@
 #include "game/player/hitted_gui.h"
 #include "game/player/player_control.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

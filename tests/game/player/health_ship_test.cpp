@@ -3,6 +3,7 @@
 #include "game/damage/combat_fixture.h"
 #include "game/player/manage_health.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

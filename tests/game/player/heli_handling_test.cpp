@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/player/player_control.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -8,6 +8,7 @@
 #include "game/player/heli_input_controller.h"
 #include "game/player/weapon_launcher.h"
 #include "gunship_fixture.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky::test {

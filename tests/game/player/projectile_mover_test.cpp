@@ -7,6 +7,7 @@
 #include "game/player/mover_missile.h"
 #include "game/player/mover_my_missile.h"
 #include "gunship_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "gunship_fixture.h"
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -4,6 +4,7 @@
 #include "game/presentation/frames_per_second.h"
 #include "game/presentation/waterparticletime.h"
 #include "platform/device.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

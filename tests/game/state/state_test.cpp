@@ -6,6 +6,7 @@
 #include "game/state/prefs_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "support/headless_world.h"
 
 namespace sky {
