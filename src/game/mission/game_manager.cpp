@@ -170,60 +170,95 @@ void GameManager::RefillWeapons() {
 }
 
 void GameManager::GamePlayFun(std::string id) {
-  if (id == "Menu") {
-    Scenes::Load(0);
-  } else if (id == "Restart") {
-    Scenes::Load(Scenes::activeName());
-  } else if (id == "Next") {
-    if (Level_no <= 18) Prefs::SetInt(keys::IsNext, 1);
-    Scenes::Load(0);
-  } else if (id == "Pause") {
-    SetActive(LevelPause, true);
-    Time::SetTimeScale(kHeldTimeScale);
-    PlayerControl::LetsGo = false;
-    SetRadar(false);
-  } else if (id == "Resume") {
-    SetActive(LevelPause, false);
-    Time::SetTimeScale(1);
-    PlayerControl::LetsGo = true;
-    SetRadar(true);
-  } else if (id == "OK") {
-    Time::SetTimeScale(1);
-    SetActive(InstructionPanal, false);
-    Starttime = static_cast<float>(Time::time());
-    Starttimer = true;
-    MissionStats::Start(Time::time());
-    PlayerControl::LetsGo = true;
-    SetRadar(true);
-  } else if (id == "WatchAds") {
-    if (AdsManager::Instance) AdsManager::Instance->showPrioritisedRewardedVideoAd();
-  } else if (id == "Coins") {
-    if (Prefs::GetInt(keys::Reward) < kCoinRevivePrice) return;
-    Add(keys::Reward, -kCoinRevivePrice);
-    Revive();
-    RefillWeapons();
-  } else if (id == "Dia") {
-    if (Prefs::GetInt(keys::Dia) < kDiamondRevivePrice) return;
-    Add(keys::Dia, -kDiamondRevivePrice);
-    Revive();
-  } else if (id == "ApplyMedkit") {
-    if (Prefs::GetInt(keys::Medkits) < 1 ||
-        GlobalGameState::myhealth >= GlobalGameState::kFullHealth)
-      return;
-    Add(keys::Medkits, -1);
-    GlobalGameState::myhealth = GlobalGameState::kFullHealth;
-    FillHealthBar();
-    ShowStored(medkitsText, keys::Medkits);
-  } else if (id == "WeaponRefill") {
-    if (Prefs::GetInt(keys::WeaponRefill) < 1) return;
-    if (GlobalGameState::c_bulletCount >= GlobalGameState::kFullBullets &&
-        GlobalGameState::c_missileCount >= GlobalGameState::kFullMissiles &&
-        GlobalGameState::c_guideMissileCount >= GlobalGameState::kFullGuideMissiles)
-      return;
-    Add(keys::WeaponRefill, -1);
-    RefillWeapons();
-    ShowStored(weaponRefillText, keys::WeaponRefill);
-  }
+  static constexpr ButtonId<GameManager> kButtons[] = {
+      {"Menu", &GameManager::ToMenu},
+      {"Restart", &GameManager::RestartMission},
+      {"Next", &GameManager::NextMission},
+      {"Pause", &GameManager::PauseMission},
+      {"Resume", &GameManager::ResumeMission},
+      {"OK", &GameManager::CloseBriefing},
+      {"WatchAds", &GameManager::WatchRewardedVideo},
+      {"Coins", &GameManager::ReviveForCoins},
+      {"Dia", &GameManager::ReviveForDiamonds},
+      {"ApplyMedkit", &GameManager::ApplyMedkit},
+      {"WeaponRefill", &GameManager::ApplyWeaponRefill},
+  };
+  if (const auto* button = FindButton(kButtons, id)) (this->*button->press)();
+}
+
+void GameManager::ToMenu() {
+  Scenes::Load(0);
+}
+
+void GameManager::RestartMission() {
+  Scenes::Load(Scenes::activeName());
+}
+
+void GameManager::NextMission() {
+  if (Level_no <= 18) Prefs::SetInt(keys::IsNext, 1);
+  Scenes::Load(0);
+}
+
+void GameManager::PauseMission() {
+  SetActive(LevelPause, true);
+  Time::SetTimeScale(kHeldTimeScale);
+  PlayerControl::LetsGo = false;
+  SetRadar(false);
+}
+
+void GameManager::ResumeMission() {
+  SetActive(LevelPause, false);
+  Time::SetTimeScale(1);
+  PlayerControl::LetsGo = true;
+  SetRadar(true);
+}
+
+void GameManager::CloseBriefing() {
+  Time::SetTimeScale(1);
+  SetActive(InstructionPanal, false);
+  Starttime = static_cast<float>(Time::time());
+  Starttimer = true;
+  MissionStats::Start(Time::time());
+  PlayerControl::LetsGo = true;
+  SetRadar(true);
+}
+
+void GameManager::WatchRewardedVideo() {
+  if (AdsManager::Instance) AdsManager::Instance->showPrioritisedRewardedVideoAd();
+}
+
+void GameManager::ReviveForCoins() {
+  if (Prefs::GetInt(keys::Reward) < kCoinRevivePrice) return;
+  Add(keys::Reward, -kCoinRevivePrice);
+  Revive();
+  RefillWeapons();
+}
+
+void GameManager::ReviveForDiamonds() {
+  if (Prefs::GetInt(keys::Dia) < kDiamondRevivePrice) return;
+  Add(keys::Dia, -kDiamondRevivePrice);
+  Revive();
+}
+
+void GameManager::ApplyMedkit() {
+  if (Prefs::GetInt(keys::Medkits) < 1 ||
+      GlobalGameState::myhealth >= GlobalGameState::kFullHealth)
+    return;
+  Add(keys::Medkits, -1);
+  GlobalGameState::myhealth = GlobalGameState::kFullHealth;
+  FillHealthBar();
+  ShowStored(medkitsText, keys::Medkits);
+}
+
+void GameManager::ApplyWeaponRefill() {
+  if (Prefs::GetInt(keys::WeaponRefill) < 1) return;
+  if (GlobalGameState::c_bulletCount >= GlobalGameState::kFullBullets &&
+      GlobalGameState::c_missileCount >= GlobalGameState::kFullMissiles &&
+      GlobalGameState::c_guideMissileCount >= GlobalGameState::kFullGuideMissiles)
+    return;
+  Add(keys::WeaponRefill, -1);
+  RefillWeapons();
+  ShowStored(weaponRefillText, keys::WeaponRefill);
 }
 
 void GameManager::SetRadar(bool show) {

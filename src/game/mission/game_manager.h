@@ -77,6 +77,19 @@ class GameManager : public Behaviour {
   static void ResetClassState();
 
  private:
+  // What the mission screens' buttons do, by id.
+  void ToMenu();
+  void RestartMission();
+  void NextMission();
+  void PauseMission();
+  void ResumeMission();
+  void CloseBriefing();
+  void WatchRewardedVideo();
+  void ReviveForCoins();
+  void ReviveForDiamonds();
+  void ApplyMedkit();
+  void ApplyWeaponRefill();
+
   void SetRadar(bool show);
   void ShowStored(const Ref<Text>& label, std::string_view key);
 
