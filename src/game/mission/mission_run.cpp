@@ -1,0 +1,69 @@
+#include "game/mission/mission_run.h"
+
+#include <cstdio>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "game/state/chosen_level.h"
+#include "game/state/mission_stats.h"
+#include "game/state/prefs_keys.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+
+namespace sky {
+namespace {
+
+// The mission controller of the scene, or null.
+Component* Controller() {
+  const std::vector<Component*> found = FindComponentsOfType("GameManager");
+  return found.empty() ? nullptr : found.front();
+}
+
+bool Flag(const Component& controller, std::string_view field) {
+  const Value value = ReadField(controller, field);
+  const auto* b = std::get_if<bool>(&value.v);
+  return b && *b;
+}
+
+}  // namespace
+
+void MissionRun::Choose() const {
+  ChosenLevel::Level_No = level_;
+}
+
+bool MissionRun::Over() const {
+  Component* mission = Controller();
+  if (!mission) return false;
+  if (!Flag(*mission, "Starttimer") && !Flag(*mission, "isComp") && !Flag(*mission, "isFail")) {
+    CallMethod(*mission, "GamePlayFun", "OK");
+    if (autopilot_) {
+      const Value player = ReadField(*mission, "Player");
+      if (const Handle* h = std::get_if<Handle>(&player.v))
+        if (auto* gunship = dynamic_cast<SceneObject*>(Object::Resolve(*h)))
+          if (Component* pilot = FindComponent(*gunship, human_ ? "HumanPilot" : "Autopilot"))
+            CallMethod(*pilot, "Engage");
+    }
+  }
+  return Flag(*mission, "isComp") || Flag(*mission, "isFail");
+}
+
+std::string MissionRun::Summary(double wallSeconds) const {
+  const Component* mission = Controller();
+  const char* outcome = !mission                    ? "not found"
+                        : Flag(*mission, "isComp") ? "won"
+                        : Flag(*mission, "isFail") ? "lost"
+                                                   : "unfinished";
+  double played = 0;
+  if (mission && Flag(*mission, "Starttimer"))
+    played = Time::time() - ReadField(*mission, "Starttime").number();
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "mission %d %s after %.1f s, Reward %d (%.1f s simulated, %.3f s wall)", level_,
+                outcome, played, Prefs::GetInt(keys::Reward), Time::time(), wallSeconds);
+  // The counters the result panel shows, on a line of their own.
+  return std::string(line) + "\n  " + MissionStats::Summary();
+}
+
+}  // namespace sky
