@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/state/mission_stats.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

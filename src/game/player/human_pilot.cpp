@@ -5,6 +5,7 @@
 
 #include "game/state/global_game_state.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"

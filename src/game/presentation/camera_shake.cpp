@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/state/mission_stats.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"

@@ -2,6 +2,7 @@
 
 #include "game/presentation/overlay_gate.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

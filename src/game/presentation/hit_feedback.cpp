@@ -6,6 +6,7 @@
 #include "game/presentation/crosshair.h"
 #include "game/presentation/overlay_gate.h"
 #include "game/state/mission_stats.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"

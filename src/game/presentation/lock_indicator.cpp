@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/presentation/overlay_gate.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"

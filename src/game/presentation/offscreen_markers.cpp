@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/presentation/overlay_gate.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

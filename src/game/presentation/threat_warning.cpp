@@ -7,6 +7,7 @@
 #include "game/presentation/overlay_gate.h"
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"

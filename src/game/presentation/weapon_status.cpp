@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/presentation/overlay_gate.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"

@@ -1,6 +1,7 @@
 #include "game/presentation/camera_shake.h"
 
 #include "game/player/content_world.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/settings.h"
 

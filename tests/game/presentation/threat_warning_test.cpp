@@ -5,6 +5,7 @@
 #include "game/player/content_world.h"
 #include "game/player/mover_guide_missile.h"
 #include "platform/audio.h"
+#include "platform/reflect.h"
 #include "platform/settings.h"
 
 namespace sky::test {
