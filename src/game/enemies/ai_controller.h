@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/reflect.h"
 #include "platform/scene.h"
 
 namespace sky {

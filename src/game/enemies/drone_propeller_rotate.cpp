@@ -1,5 +1,6 @@
 #include "game/enemies/drone_propeller_rotate.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

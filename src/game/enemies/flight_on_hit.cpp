@@ -4,6 +4,7 @@
 
 #include "game/damage/damage_manager.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

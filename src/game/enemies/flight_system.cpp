@@ -1,6 +1,7 @@
 #include "game/enemies/flight_system.h"
 
 #include "game/player/weapon_controller.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

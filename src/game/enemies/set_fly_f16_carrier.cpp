@@ -2,6 +2,7 @@
 
 #include "game/enemies/ai_controller.h"
 #include "game/enemies/flight_system.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,5 +1,6 @@
 #include "game/enemies/set_fly_flag.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -3,6 +3,7 @@
 #include "game/enemies/jet_fixture.h"
 #include "game/enemies/set_fly_f16_carrier.h"
 #include "game/enemies/set_fly_flag.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

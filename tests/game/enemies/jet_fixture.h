@@ -7,6 +7,7 @@
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 
 namespace sky::test {
 

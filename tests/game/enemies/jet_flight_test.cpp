@@ -1,5 +1,6 @@
 #include "game/enemies/flight_on_hit.h"
 #include "game/enemies/jet_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {

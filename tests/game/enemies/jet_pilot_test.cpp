@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/enemies/jet_fixture.h"
+#include "platform/reflect.h"
 
 namespace sky {
 namespace {
