@@ -94,7 +94,8 @@ TEST(JetsScreenshotTest, AJetInFlightAfterItsTakeOffRun) {
                                110);
   if (shot.noWindow())
     GTEST_SKIP() << "no window could be opened, offscreen or under Xvfb: " << shot.err;
-  Check(shot, {{{"the jet's fuselage", 605, 430, 645, 490}, Grey, 0.6},
+  // The jet carries its own marker and distance over its fuselage: look at its left wing.
+  Check(shot, {{{"the jet's left wing", 530, 430, 600, 440}, Grey, 0.6},
                {{"the sky above it", 700, 150, 900, 300}, Bluish, 0.95},
                {{"the open sea beside it, no deck", 800, 420, 1000, 520}, Bluish, 0.95}});
 }
