@@ -11,6 +11,7 @@
 #include "game/mission/register_mission_types.h"
 #include "game/player/register_player_types.h"
 #include "game/presentation/register_presentation_types.h"
+#include "game/state/class_state.h"
 #include "game/state/register_state_types.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   if (auto exitCode = sky::ParseCommandLine(argc, argv, options)) return *exitCode;
   sky::RegisterEngineTypes();
   RegisterGameTypes();
+  sky::ClassState::Reset();
   if (options.headless && options.level)
     return sky::RunHeadless(options, MissionHooks(options, sky::HeadlessGameHooks(options)));
   if (options.headless) return sky::RunHeadless(options, sky::HeadlessGameHooks(options));

@@ -2,10 +2,9 @@
 
 #include "game/damage/enemy_health_bar.h"
 #include "game/state/mission_stats.h"
-#include "game/state/prefs_keys.h"
+#include "game/state/wallet.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
-#include "platform/prefs.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
 
@@ -69,7 +68,7 @@ void DamageManager::Dead() {
   }
   if (!done) {
     done = true;
-    Prefs::SetInt(keys::Reward, Prefs::GetInt(keys::Reward, 0) + Reward);
+    Wallet::AddReward(Reward);
     MissionStats::AddKill(name(), Reward, transform().position(), Time::time());
   }
   Destroy(&gameObject());

@@ -1,8 +1,10 @@
 #include "game/frontend/main_menu_manager.h"
 
 #include "game/mission/ads_manager.h"
+#include "game/state/class_state.h"
 #include "game/state/first_run.h"
 #include "game/state/prefs_keys.h"
+#include "game/state/wallet.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -253,13 +255,13 @@ void MainMenuManager::BuyHelicopter() {
     return;
   }
   if (Prefs::GetInt(key) != 0) return;
-  const int coins = Prefs::GetInt(keys::Coin);
+  const int coins = Wallet::coins();
   if (coins < *price) {
     Say(purchaseNotice, Filled(notEnoughCoinsText, *price, coins));
     return;
   }
   Prefs::SetInt(key, 1);
-  Prefs::SetInt(keys::Coin, coins - *price);
+  Wallet::AddCoins(-*price);
   Prefs::Save();
   Say(purchaseNotice, boughtText);
   if (Sel) Sel->interactable = true;
@@ -311,6 +313,9 @@ void MainMenuManager::LateInvoke1() {
 void MainMenuManager::OpenURL(std::string url) {
   Device::OpenURL(url);
 }
+
+// These go back to a fresh run's values with the rest of the game's.
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&MainMenuManager::ResetClassState);
 
 void MainMenuManager::ResetClassState() {
   Level_No = 0;

@@ -1,9 +1,8 @@
 #include "game/mission/ads_manager.h"
 
 #include "game/mission/game_manager.h"
-#include "game/state/prefs_keys.h"
+#include "game/state/wallet.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/scenes.h"
@@ -11,10 +10,6 @@
 
 namespace sky {
 namespace {
-
-void Add(std::string_view key, int amount) {
-  Prefs::SetInt(key, Prefs::GetInt(key) + amount);
-}
 
 // One of the menu's offer flags.
 bool OfferTaken(const Component& menu, std::string_view flag) {
@@ -184,9 +179,9 @@ void AdsManager::GrantReward() {
   // means the revive the player asked for.
   Component* menu = MainMenu();
   if (menu && OfferTaken(*menu, "coin")) {
-    Add(keys::Coin, kMenuCoinReward);
+    Wallet::AddCoins(kMenuCoinReward);
   } else if (menu && OfferTaken(*menu, "diamond")) {
-    Add(keys::Dia, kMenuDiamondReward);
+    Wallet::AddDiamonds(kMenuDiamondReward);
   } else if (Scenes::activeIndex() == 1) {
     if (GameManager* mission = GameManager::_inst.get()) {
       mission->Revive();
@@ -219,7 +214,7 @@ void AdsManager::OnClaimPrize(int day) {
   if (panel->prizeDisplay) panel->prizeDisplay->SetActive(true);
   const DailyPrize& prize = panel->prizes[static_cast<size_t>(day)];
   if (panel->prizeImage) panel->prizeImage->sprite = prize.picture;
-  Add(keys::Coin, prize.amount);
+  Wallet::AddCoins(prize.amount);
   if (panel->prizeText)
     panel->prizeText->text =
         prize.amount > 0 ? "You got " + std::to_string(prize.amount) + " " + prize.unit + "!"

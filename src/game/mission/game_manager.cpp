@@ -7,9 +7,11 @@
 #include "game/mission/leave_bullets.h"
 #include "game/player/player_control.h"
 #include "game/state/chosen_level.h"
+#include "game/state/class_state.h"
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
+#include "game/state/wallet.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -66,7 +68,7 @@ std::string GameManager::WithKeys(const std::string& text) {
 
 void GameManager::Awake() {
   if (!_inst) _inst = this;
-  Prefs::SetInt(keys::Reward, 0);
+  Wallet::ClearReward();
   MissionStats::Reset();
   Time::SetTimeScale(1);
   Level_no = ChosenLevel::Level_No;
@@ -115,7 +117,7 @@ void GameManager::Update() {
     const int minutes = static_cast<int>(elapsed) / 60;
     Timer->text = Clock(minutes) + ":" + Clock(std::fmod(elapsed, 60.0));
   }
-  if (Coin) Coin->text = "$ " + std::to_string(Prefs::GetInt(keys::Reward));
+  if (Coin) Coin->text = "$ " + std::to_string(Wallet::reward());
   BackKey();
 }
 
@@ -142,7 +144,7 @@ Routine GameManager::RewardedAds() {
 
 void GameManager::LevelComp() {
   if (isComp || isFail) return;
-  Add(keys::Coin, Prefs::GetInt(keys::Reward));
+  Wallet::AddCoins(Wallet::reward());
   SetActive(LevelComplete, true);
   isComp = true;
   SetRadar(false);
@@ -151,7 +153,7 @@ void GameManager::LevelComp() {
 void GameManager::Revive() {
   isComp = false;
   isFail = false;
-  GlobalGameState::myhealth = GlobalGameState::kFullHealth;
+  GlobalGameState::Heal();
   FillHealthBar();
   SetActive(Player, true);
   SetActive(RewardPanal, false);
@@ -228,34 +230,29 @@ void GameManager::WatchRewardedVideo() {
 }
 
 void GameManager::ReviveForCoins() {
-  if (Prefs::GetInt(keys::Reward) < kCoinRevivePrice) return;
-  Add(keys::Reward, -kCoinRevivePrice);
+  if (Wallet::reward() < kCoinRevivePrice) return;
+  Wallet::AddReward(-kCoinRevivePrice);
   Revive();
   RefillWeapons();
 }
 
 void GameManager::ReviveForDiamonds() {
-  if (Prefs::GetInt(keys::Dia) < kDiamondRevivePrice) return;
-  Add(keys::Dia, -kDiamondRevivePrice);
+  if (Wallet::diamonds() < kDiamondRevivePrice) return;
+  Wallet::AddDiamonds(-kDiamondRevivePrice);
   Revive();
 }
 
 void GameManager::ApplyMedkit() {
-  if (Prefs::GetInt(keys::Medkits) < 1 ||
-      GlobalGameState::myhealth >= GlobalGameState::kFullHealth)
-    return;
+  if (Prefs::GetInt(keys::Medkits) < 1 || GlobalGameState::HealthFull()) return;
   Add(keys::Medkits, -1);
-  GlobalGameState::myhealth = GlobalGameState::kFullHealth;
+  GlobalGameState::Heal();
   FillHealthBar();
   ShowStored(medkitsText, keys::Medkits);
 }
 
 void GameManager::ApplyWeaponRefill() {
   if (Prefs::GetInt(keys::WeaponRefill) < 1) return;
-  if (GlobalGameState::c_bulletCount >= GlobalGameState::kFullBullets &&
-      GlobalGameState::c_missileCount >= GlobalGameState::kFullMissiles &&
-      GlobalGameState::c_guideMissileCount >= GlobalGameState::kFullGuideMissiles)
-    return;
+  if (GlobalGameState::PoolsFull()) return;
   Add(keys::WeaponRefill, -1);
   RefillWeapons();
   ShowStored(weaponRefillText, keys::WeaponRefill);
@@ -268,6 +265,9 @@ void GameManager::SetRadar(bool show) {
 void GameManager::ShowStored(const Ref<Text>& label, std::string_view key) {
   if (label) label->text = std::to_string(Prefs::GetInt(key));
 }
+
+// These go back to a fresh run's values with the rest of the game's.
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&GameManager::ResetClassState);
 
 void GameManager::ResetClassState() {
   _inst.reset();

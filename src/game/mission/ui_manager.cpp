@@ -1,5 +1,6 @@
 #include "game/mission/ui_manager.h"
 
+#include "game/state/class_state.h"
 #include "platform/reflect.h"
 
 namespace sky {
@@ -18,6 +19,9 @@ void UImanager::ShowOnly(int set) {
     for (const Ref<SceneObject>* button : pairs[i])
       if (*button) (*button)->SetActive(i == set);
 }
+
+// These go back to a fresh run's values with the rest of the game's.
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&UImanager::ResetClassState);
 
 void UImanager::ResetClassState() {
   instance.reset();

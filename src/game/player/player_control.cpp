@@ -1,5 +1,6 @@
 #include "game/player/player_control.h"
 
+#include "game/state/class_state.h"
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
 #include "platform/input.h"
@@ -93,11 +94,11 @@ void PlayerControl::OnCollisionEnter(const Collision& collision) {
   if (const SceneObject* other = collision.gameObject) {
     const std::string& name = other->name();
     if (name == "bullet_enemy(Clone)" || name == "bullet_enemy air(Clone)") {
-      State::myhealth -= State::BULLETPOWER;
+      State::Damage(State::BULLETPOWER);
       if (hittedGUI) hittedGUI->HittedBullet();
       CountHitTaken(*other);
     } else if (name == "bullet_rocket enemy(Clone)") {
-      State::myhealth -= State::MISSILEPOWER;
+      State::Damage(State::MISSILEPOWER);
       if (hittedGUI) hittedGUI->HittedMissile();
       CountHitTaken(*other);
     }
@@ -131,6 +132,9 @@ void PlayerControl::SetTriggerState1(bool isPressed1, bool isLeft) {
   if (!isLeft) force *= -0.5f;
   rigidbody1->AddRelativeForce(Vec3::right() * force);
 }
+
+// These go back to a fresh run's values with the rest of the game's.
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&PlayerControl::ResetClassState);
 
 void PlayerControl::ResetClassState() {
   LetsGo = false;

@@ -1,5 +1,6 @@
 #include "game/player/rotate_around.h"
 
+#include "game/state/class_state.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
@@ -35,6 +36,9 @@ float RotateAround::ClampAngle(float angle, float min, float max) {
   if (angle > 360) angle -= 360;
   return Mathf::Clamp(angle, min, max);
 }
+
+// These go back to a fresh run's values with the rest of the game's.
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&RotateAround::ResetClassState);
 
 void RotateAround::ResetClassState() {
   _Instance.reset();

@@ -20,14 +20,15 @@ namespace {
 
 // The shared pool a gunship launcher draws from, and the counter that shows it.
 struct Pool {
-  int* count;
+  GlobalGameState::Pool pool;
   int display;
 };
 
 std::optional<Pool> PoolOf(std::string_view launcherName) {
-  if (launcherName == "Missile") return Pool{&GlobalGameState::c_missileCount, 2};
-  if (launcherName == "Bullet") return Pool{&GlobalGameState::c_bulletCount, 1};
-  if (launcherName == "GuideMissile") return Pool{&GlobalGameState::c_guideMissileCount, 3};
+  using Shared = GlobalGameState::Pool;
+  if (launcherName == "Missile") return Pool{Shared::Missiles, 2};
+  if (launcherName == "Bullet") return Pool{Shared::Bullets, 1};
+  if (launcherName == "GuideMissile") return Pool{Shared::GuideMissiles, 3};
   return std::nullopt;
 }
 
@@ -59,7 +60,7 @@ void WeaponLauncher::Shoot() {
   const double now = Time::time();
   if (now <= nextFireTime + FireRate) return;
   nextFireTime += FireRate;
-  if (auto pool = PoolOf(name()); pool && *pool->count <= 0) return;
+  if (auto pool = PoolOf(name()); pool && GlobalGameState::PoolLeft(pool->pool) <= 0) return;
   nextFireTime = static_cast<float>(now);
   torqueTemp = TorqueSpeedAxis;
   Ammo -= 1;
@@ -98,9 +99,10 @@ void WeaponLauncher::ShootShells() {
   const auto pool = PoolOf(name());
   auto takeOne = [&] {
     MissionStats::AddShot();
-    *pool->count = Mathf::Max(0, *pool->count - 1);
+    GlobalGameState::TakeFromPool(pool->pool);
     if (leaveBullet)
-      CallMethod(*leaveBullet, "SetBulletCount", Value::List{pool->display, *pool->count});
+      CallMethod(*leaveBullet, "SetBulletCount",
+                 Value::List{pool->display, GlobalGameState::PoolLeft(pool->pool)});
   };
   if (name() == "GuideMissile") {
     if (ShellOuter.empty() || !ShellOuter.front()) return;

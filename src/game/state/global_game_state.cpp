@@ -10,6 +10,46 @@ void GlobalGameState::Start() {
   myhealth = maxHealth;
 }
 
+void GlobalGameState::Damage(float amount) {
+  myhealth -= amount;
+}
+
+void GlobalGameState::Heal() {
+  myhealth = kFullHealth;
+}
+
+bool GlobalGameState::HealthFull() {
+  return myhealth >= kFullHealth;
+}
+
+namespace {
+int& Count(GlobalGameState::Pool pool) {
+  switch (pool) {
+    case GlobalGameState::Pool::Bullets:
+      return GlobalGameState::c_bulletCount;
+    case GlobalGameState::Pool::Missiles:
+      return GlobalGameState::c_missileCount;
+    case GlobalGameState::Pool::GuideMissiles:
+      break;
+  }
+  return GlobalGameState::c_guideMissileCount;
+}
+}  // namespace
+
+int GlobalGameState::PoolLeft(Pool pool) {
+  return Count(pool);
+}
+
+void GlobalGameState::TakeFromPool(Pool pool) {
+  int& count = Count(pool);
+  count = count > 0 ? count - 1 : 0;
+}
+
+bool GlobalGameState::PoolsFull() {
+  return c_bulletCount >= kFullBullets && c_missileCount >= kFullMissiles &&
+         c_guideMissileCount >= kFullGuideMissiles;
+}
+
 void GlobalGameState::RefillPools() {
   c_bulletCount = kFullBullets;
   c_missileCount = kFullMissiles;

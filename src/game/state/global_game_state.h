@@ -41,9 +41,23 @@ class GlobalGameState : public Behaviour {
 
   void Start() override;
 
+  // The only writers of the health and the pools; everyone else reads the fields.
+  // The gunship is hit.
+  static void Damage(float amount);
+  // Health back to full (a revive, a medkit).
+  static void Heal();
+  static bool HealthFull();
+
+  // The pool a gunship launcher draws from, by the launcher's name.
+  enum class Pool { Bullets, Missiles, GuideMissiles };
+  static int PoolLeft(Pool pool);
+  // One unit fired; a pool never goes below 0.
+  static void TakeFromPool(Pool pool);
   // The three pools back to full (a weapon refill, a coin or video revive).
   static void RefillPools();
-  // The values of a fresh run; tests start from here.
+  static bool PoolsFull();
+
+  // The values of a fresh run (part of ClassState::Reset).
   static void ResetClassState();
 };
 

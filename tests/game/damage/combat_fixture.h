@@ -8,6 +8,7 @@
 
 #include "engine/core/object_desc.h"
 #include "engine/physics/physics_system.h"
+#include "game/state/class_state.h"
 #include "game/state/global_game_state.h"
 #include "platform/prefs.h"
 #include "platform/reflect.h"
@@ -21,7 +22,7 @@ namespace sky::test {
 class CombatTest : public HeadlessWorld {
  protected:
   CombatTest() : HeadlessWorld(7), physics(runtime.AddSystem(std::make_unique<PhysicsSystem>())) {
-    GlobalGameState::ResetClassState();
+    ClassState::Reset();
   }
 
   // Frames until the game clock has moved on by `seconds`.

@@ -12,6 +12,7 @@
 #include "engine/device/url_opener.h"
 #include "game/frontend/main_menu_manager.h"
 #include "game/mission/ads_manager.h"
+#include "game/state/class_state.h"
 #include "game/state/global_engine.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -29,8 +30,7 @@ class FrontendWorld : public HeadlessWorld {
  protected:
   void SetUp() override {
     Prefs::Use(nullptr);
-    MainMenuManager::ResetClassState();
-    GlobalEngine::ResetClassState();
+    ClassState::Reset();
     DeviceState::Shared().Reset();
     ids.testBannerUnit = "test-banner";
     ids.testInterstitialUnit = "test-interstitial";

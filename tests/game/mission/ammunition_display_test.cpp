@@ -4,6 +4,7 @@
 
 #include "game/mission/leave_bullets.h"
 #include "game/mission/leaves_bullets2.h"
+#include "game/state/class_state.h"
 #include "game/state/global_game_state.h"
 #include "platform/reflect.h"
 #include "support/headless_world.h"
@@ -15,7 +16,7 @@ namespace {
 class AmmunitionDisplayTest : public test::HeadlessWorld {
  protected:
   void SetUp() override {
-    GlobalGameState::ResetClassState();
+    ClassState::Reset();
     SceneObject* bar = CreateObject("WeaponBar");
     display = bar->AddComponent<LeaveBullets>();
     display->bulletText = Label("bullets");

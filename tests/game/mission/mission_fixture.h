@@ -16,6 +16,7 @@
 #include "game/mission/leave_enemy.h"
 #include "game/mission/ui_manager.h"
 #include "game/player/player_control.h"
+#include "game/state/class_state.h"
 #include "game/state/global_game_state.h"
 #include "platform/prefs.h"
 #include "platform/reflect.h"
@@ -32,11 +33,7 @@ class MissionWorld : public HeadlessWorld {
  protected:
   void SetUp() override {
     Prefs::Use(nullptr);
-    GlobalGameState::ResetClassState();
-    PlayerControl::ResetClassState();
-    GameManager::ResetClassState();
-    MainMenuManager::ResetClassState();
-    UImanager::ResetClassState();
+    ClassState::Reset();
     Ads::Use(&first, &second, &ids);
     ids.testBannerUnit = "test-banner";
     ids.testInterstitialUnit = "test-interstitial";

@@ -5,6 +5,7 @@
 #include "game/player/camra_rotate.h"
 #include "game/player/mouse_drag.h"
 #include "game/player/rotate_around.h"
+#include "game/state/class_state.h"
 #include "gunship_fixture.h"
 #include "platform/reflect.h"
 
@@ -15,7 +16,7 @@ class CameraTest : public GunshipTest {
  protected:
   CameraTest() {
     input = runtime.AddSystem(std::make_unique<InputSystem>());
-    RotateAround::ResetClassState();
+    ClassState::Reset();
   }
   InputSystem* input = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/object_desc.h"
 #include "engine/physics/physics_system.h"
 #include "game/player/player_control.h"
+#include "game/state/class_state.h"
 #include "game/state/global_game_state.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
@@ -27,8 +28,7 @@ class GunshipTest : public HeadlessWorld {
 
   GunshipTest() : HeadlessWorld(7, kStep) {
     runtime.AddSystem(std::make_unique<PhysicsSystem>());
-    GlobalGameState::ResetClassState();
-    PlayerControl::ResetClassState();
+    ClassState::Reset();
   }
 
   void Steps(int n = 1) { Frames(n); }

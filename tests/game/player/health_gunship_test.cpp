@@ -6,6 +6,7 @@
 #include "game/player/damage.h"
 #include "game/player/hitted_gui.h"
 #include "game/player/player_control.h"
+#include "game/state/class_state.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
 #include "platform/ui.h"
@@ -17,7 +18,7 @@ namespace {
 class HealthGunshipTest : public test::CombatTest {
  protected:
   void SetUp() override {
-    PlayerControl::ResetClassState();
+    ClassState::Reset();
     gunship = Make("Player", {0, 60, 0}, "Player");
     control = gunship->AddComponent<PlayerControl>();
     control->HealthBar = CreateObject("HealthBar")->AddComponent<Image>();
@@ -31,7 +32,7 @@ class HealthGunshipTest : public test::CombatTest {
     control->hittedGUI = flash;
     Frames();
   }
-  void TearDown() override { PlayerControl::ResetClassState(); }
+  void TearDown() override { ClassState::Reset(); }
 
   void Touch(const std::string& name) {
     Collision c;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "game/state/chosen_level.h"
+#include "game/state/class_state.h"
 #include "game/state/first_run.h"
 #include "game/state/global_engine.h"
 #include "game/state/global_game_state.h"
 #include "game/state/prefs_keys.h"
+#include "game/state/wallet.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/reflect.h"
@@ -16,8 +21,7 @@ class StateTest : public test::HeadlessWorld {
  protected:
   void SetUp() override {
     Prefs::Use(nullptr);
-    GlobalGameState::ResetClassState();
-    GlobalEngine::ResetClassState();
+    ClassState::Reset();
   }
 };
 
@@ -90,6 +94,63 @@ TEST_F(StateTest, ClassStateOfAFreshRun) {
   EXPECT_TRUE(GlobalEngine::soundEnable);
   EXPECT_TRUE(GlobalEngine::musicEnable);
   EXPECT_EQ(GlobalEngine::maxLevel, 0);
+}
+
+TEST_F(StateTest, ResetPutsBackEveryClassWideValue) {
+  GlobalGameState::myhealth = 3;
+  GlobalGameState::c_missileCount = 0;
+  GlobalEngine::maxLevel = 12;
+  ChosenLevel::Level_No = 7;
+  static int resets = 0;
+  ClassState::Add([] { ++resets; });
+  ClassState::Reset();
+  EXPECT_EQ(GlobalGameState::myhealth, 1000);
+  EXPECT_EQ(GlobalGameState::c_missileCount, 500);
+  EXPECT_EQ(GlobalEngine::maxLevel, 0);
+  EXPECT_EQ(ChosenLevel::Level_No, 0);
+  EXPECT_EQ(resets, 1) << "a subsystem's own values go back with the rest";
+}
+
+TEST_F(StateTest, HealthAndPoolsChangeThroughTheirOperations) {
+  GlobalGameState::Damage(15);
+  GlobalGameState::Damage(20);
+  EXPECT_EQ(GlobalGameState::myhealth, 965);
+  EXPECT_FALSE(GlobalGameState::HealthFull());
+  GlobalGameState::Heal();
+  EXPECT_EQ(GlobalGameState::myhealth, 1000);
+  EXPECT_TRUE(GlobalGameState::HealthFull());
+
+  using Pool = GlobalGameState::Pool;
+  GlobalGameState::TakeFromPool(Pool::Missiles);
+  EXPECT_EQ(GlobalGameState::c_missileCount, 499);
+  EXPECT_EQ(GlobalGameState::PoolLeft(Pool::Missiles), 499);
+  EXPECT_FALSE(GlobalGameState::PoolsFull());
+  GlobalGameState::c_guideMissileCount = 1;
+  GlobalGameState::TakeFromPool(Pool::GuideMissiles);
+  GlobalGameState::TakeFromPool(Pool::GuideMissiles);
+  EXPECT_EQ(GlobalGameState::c_guideMissileCount, 0) << "a pool never goes below 0";
+  EXPECT_EQ(GlobalGameState::c_bulletCount, 1500) << "the other pools are untouched";
+  GlobalGameState::RefillPools();
+  EXPECT_TRUE(GlobalGameState::PoolsFull());
+}
+
+TEST_F(StateTest, WalletSumsStopAtTheEndsOfTheIntRange) {
+  using Limits = std::numeric_limits<int>;
+  Wallet::AddCoins(250);
+  Wallet::AddCoins(-100);
+  Wallet::AddDiamonds(5);
+  Wallet::AddReward(40);
+  EXPECT_EQ(Prefs::GetInt("Coin"), 150);
+  EXPECT_EQ(Prefs::GetInt("Dia"), 5);
+  EXPECT_EQ(Prefs::GetInt("Reward"), 40);
+  Prefs::SetInt("Coin", Limits::max() - 10);
+  Wallet::AddCoins(100);
+  EXPECT_EQ(Wallet::coins(), Limits::max());
+  Prefs::SetInt("Reward", Limits::min() + 1);
+  Wallet::AddReward(-5);
+  EXPECT_EQ(Wallet::reward(), Limits::min());
+  Wallet::ClearReward();
+  EXPECT_EQ(Wallet::reward(), 0);
 }
 
 }  // namespace
