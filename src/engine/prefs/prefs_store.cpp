@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -10,9 +11,13 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
+#include "engine/base/json_text.h"
 #include "platform/log.h"
 
 namespace sky {
@@ -97,6 +102,24 @@ bool SaveFailed(const fs::path& file, std::string_view what) {
   return false;
 }
 
+// The key of the top-level entry whose value starts at `value`: {"Coin": 1e999} gives "Coin".
+std::optional<std::string> TopLevelKeyBefore(std::string_view text, size_t value) {
+  if (json_text::DepthAt(text, value) != 1) return std::nullopt;
+  auto skipSpace = [&](size_t& i) {
+    while (i > 0 && std::isspace(static_cast<unsigned char>(text[i - 1]))) --i;
+  };
+  size_t i = value;
+  skipSpace(i);
+  if (i == 0 || text[i - 1] != ':') return std::nullopt;
+  --i;
+  skipSpace(i);
+  if (i == 0 || text[i - 1] != '"') return std::nullopt;
+  const size_t start = json_text::TokenStart(text, i - 1);
+  nlohmann::json key;
+  if (ParseJson(text.substr(start, i - start), key) || !key.is_string()) return std::nullopt;
+  return key.get<std::string>();
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {}
@@ -162,6 +185,14 @@ PrefsStore::Snapshot PrefsStore::Read(const fs::path& path) {
     return snapshot;
   }
   snapshot.state = Snapshot::State::Broken;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
+    snapshot.problem = "it holds " + std::to_string(info.st_size) +
+                       " bytes, more than a store file may (" + std::to_string(kMaxFileBytes) + ")";
+    ::close(fd);
+    return snapshot;
+  }
   std::string text;
   char buffer[8192];
   for (;;) {
@@ -174,21 +205,36 @@ PrefsStore::Snapshot PrefsStore::Read(const fs::path& path) {
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > kMaxFileBytes) {
+      snapshot.problem = "it holds more bytes than a store file may (" +
+                         std::to_string(kMaxFileBytes) + ")";
+      ::close(fd);
+      return snapshot;
+    }
   }
   ::close(fd);
 
+  // A number beyond the range of doubles stops the parser; such an entry is dropped alone
+  // (read as null below) and the rest of the file kept.
   nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 1, column 9: ...".
-    std::string_view reason = e.what();
-    if (const size_t end = reason.find("] "); end != std::string_view::npos) {
-      reason.remove_prefix(end + 2);
+  std::set<std::string, std::less<>> overflowed;
+  for (int dropped = 0;; ++dropped) {
+    const std::optional<JsonFault> fault = ParseJson(text, json);
+    if (!fault) break;
+    const std::optional<std::string> key =
+        fault->kind == JsonFault::Kind::NumberOutOfRange && dropped < kMaxDroppedNumbers
+            ? TopLevelKeyBefore(text, fault->begin)
+            : std::nullopt;
+    if (!key) {
+      snapshot.problem = "not valid JSON at " + fault->Where() + " (byte " +
+                         std::to_string(fault->byte) + "): " + fault->reason;
+      return snapshot;
     }
-    snapshot.problem =
-        "not valid JSON, byte " + std::to_string(e.byte) + ": " + std::string(reason);
-    return snapshot;
+    snapshot.skipped.push_back(Quoted(*key) + " = " +
+                               text.substr(fault->begin, fault->end - fault->begin) +
+                               " is beyond the range of numbers");
+    overflowed.insert(*key);
+    text.replace(fault->begin, fault->end - fault->begin, "null");
   }
   if (!json.is_object()) {
     snapshot.problem = std::string("it holds ") + json.type_name() + ", not an object";
@@ -196,6 +242,7 @@ PrefsStore::Snapshot PrefsStore::Read(const fs::path& path) {
   }
 
   for (const auto& [key, value] : json.items()) {
+    if (value.is_null() && overflowed.contains(key)) continue;
     if (value.is_string()) {
       snapshot.entries.emplace(key, value.get<std::string>());
     } else if (value.is_number_integer()) {
@@ -319,6 +366,21 @@ bool PrefsStore::KeepBackup() const {
   return SaveFailed(file_, "cannot keep the last good copy as " + backup.string());
 }
 
+bool PrefsStore::SetAsideStale() const {
+  for (const char* suffix : {".tmp", ".bak.new", ".bak"}) {
+    const fs::path path = WithSuffix(file_, suffix);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+    // Something else in the place of a file the save writes (a folder, a link, a pipe) would
+    // make every save fail.
+    bool moved = false;
+    const std::string aside = MoveAside(path, moved);
+    if (!moved) return SaveFailed(file_, path.string() + " is not a file and " + aside);
+    LogWarning("prefs: " + path.string() + " was not a file; " + aside);
+  }
+  return true;
+}
+
 bool PrefsStore::Save() {
   if (file_.empty()) return true;
 
@@ -341,6 +403,7 @@ bool PrefsStore::Save() {
     return SaveFailed(file_, "cannot create the directory " + dir.string());
   }
 
+  if (!SetAsideStale()) return false;
   const fs::path tmp = WithSuffix(file_, ".tmp");
   if (!Step(SaveStep::TmpWritten)) return false;
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -29,6 +29,12 @@ enum class SaveStep {
 // damaged file is renamed to <file>.damaged-<UTC time> and the last good copy is used instead.
 class PrefsStore {
  public:
+  // A store file is a few hundred bytes; a larger one than this is treated as damaged.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+  // Entries with numbers beyond the double range dropped from one file before it counts as
+  // damaged.
+  static constexpr int kMaxDroppedNumbers = 64;
+
   // Called before each step of Save(). Returning false stops the save right there and leaves
   // the disk as a crash at that moment would; Save() then returns false.
   using SaveHook = std::function<bool(SaveStep)>;
@@ -76,6 +82,8 @@ class PrefsStore {
   void LoadBackup();
   bool Step(SaveStep step) const;
   bool KeepBackup() const;
+  // Moves whatever is not a regular file out of the places of <file>.tmp, .bak and .bak.new.
+  bool SetAsideStale() const;
 
   std::filesystem::path file_;
   Entries entries_;

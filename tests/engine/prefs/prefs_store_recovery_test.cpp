@@ -120,6 +120,13 @@ TEST_F(PrefsRecovery, DamagedFileIsKeptAsideAndTheLastGoodCopyLoaded) {
       {"a boolean value", R"({"Coin": 40, "Sound": true})", "\"Sound\" is boolean"},
       {"a null value", R"({"Coin": null})", "\"Coin\" is null"},
       {"a nested object", R"({"Coin": {"Gold": 1}})", "\"Coin\" is object"},
+      {"an overflowing number in a nested object", R"({"Coin": {"Gold": 1e999}})",
+       "1:19 (byte 23): number out of range: 1e999"},
+      {"lists nested 20,000 deep", std::string(20000, '[') + std::string(20000, ']'),
+       "1:129 (byte 129): lists and objects nest deeper than 128 levels"},
+      {"larger than a store file may be",
+       "{\"Coin\": 40, \"Junk\": [" + std::string(PrefsStore::kMaxFileBytes, '0') + "]}",
+       "more than a store file may"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,6 +217,52 @@ TEST_F(PrefsRecovery, BadNumbersAreSkippedByNameAndTheRestKept) {
   const auto aside = NamesStartingWith("prefs.json.damaged-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadText(dir_ / aside[0]), contents);
+}
+
+TEST_F(PrefsRecovery, NumbersBeyondTheDoubleRangeAreDroppedAloneAndTheRestKept) {
+  const std::string contents = "{\"Coin\": 1e999, \"Dia\": 5,\n \"Reward\": -1E+400, \"Heli0\": "
+                               "\"Unlocked\"}";
+  WriteText(file_, contents);
+  PrefsStore store(file_);
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(store.ToJson(), nlohmann::json::parse(R"({"Dia": 5, "Heli0": "Unlocked"})"));
+  EXPECT_TRUE(Logged(LogLevel::Warning, {file_.string(), "skipped", "\"Coin\" = 1e999"}));
+  EXPECT_TRUE(Logged(LogLevel::Warning, {file_.string(), "skipped", "\"Reward\" = -1E+400"}));
+  const auto aside = NamesStartingWith("prefs.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(dir_ / aside[0]), contents);
+  EXPECT_EQ(ReadText(file_), contents);
+}
+
+TEST_F(PrefsRecovery, SavingSetsAsideWhatIsNotAFileInThePlaceOfItsCopies) {
+  for (const char* suffix : {".tmp", ".bak", ".bak.new"}) {
+    SCOPED_TRACE(suffix);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    {
+      PrefsStore first(file_);
+      first.SetInt("Coin", 1);
+      ASSERT_TRUE(first.Save());
+    }
+    std::filesystem::remove(Sibling(suffix));
+    std::filesystem::create_directories(Sibling(suffix) / "inside");
+    log_.clear();
+
+    PrefsStore store(file_);
+    store.Load();
+    store.SetInt("Coin", 2);
+    EXPECT_TRUE(store.Save()) << LogText();
+    store.SetInt("Coin", 3);
+    EXPECT_TRUE(store.Save()) << LogText();
+    EXPECT_EQ(LoadedState(file_), store.ToJson());
+    EXPECT_EQ(LoadedState(Sibling(".bak")), nlohmann::json({{"Coin", 2}}));
+    // Kept, not deleted, and said once.
+    const auto aside = NamesStartingWith("prefs.json" + std::string(suffix) + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / aside[0] / "inside"));
+    EXPECT_EQ(CountAtLevel(LogLevel::Warning), 1u) << LogText();
+    EXPECT_TRUE(Logged(LogLevel::Warning, {Sibling(suffix).string(), "not a file", aside[0]}));
+  }
 }
 
 TEST_F(PrefsRecovery, DamagedFileThatCannotBeMovedNeverBecomesTheLastGoodCopy) {

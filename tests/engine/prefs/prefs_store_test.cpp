@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -116,14 +119,22 @@ TEST_F(PrefsStoreFile, FailedSaveLogsAndKeepsValuesAndTheCommittedFile) {
   ASSERT_TRUE(store.Save());
   const std::string committed = ReadText(file_);
 
-  std::filesystem::create_directory(Sibling(".tmp"));  // blocks the new contents
+  // A full disk, as far as this process can tell: no file may grow beyond a few bytes.
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit tiny = previous;
+  tiny.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   store.SetInt("Coin", 2);
-  EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(Logged(LogLevel::Error, {file_.string(), "Is a directory"}));
+  const bool saved = store.Save();
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(Logged(LogLevel::Error, {file_.string(), "File too large"})) << LogText();
   EXPECT_EQ(ReadText(file_), committed);
   EXPECT_EQ(store.GetInt("Coin"), 2);
 
-  std::filesystem::remove(Sibling(".tmp"));
   ASSERT_TRUE(store.Save());
   PrefsStore loaded(file_);
   loaded.Load();
