@@ -1,0 +1,13 @@
+#include "game/enemies/patrol_point.h"
+
+namespace sky {
+
+void PatrolPoint::Describe(TypeInfo<PatrolPoint>& t) {
+  t.Field("position", &PatrolPoint::position);
+}
+
+void PatrolPoint::Awake() {
+  position = transform().position();
+}
+
+}  // namespace sky
