@@ -11,9 +11,10 @@ namespace {
 
 constexpr int kPaintSize = 256;
 
-constexpr std::array<NamedTextureSize, 2> kTable{{
+constexpr std::array<NamedTextureSize, 3> kTable{{
     {"paint_viper", kPaintSize, kPaintSize},
     {"paint_hawk", kPaintSize, kPaintSize},
+    {"burnt", kPaintSize, kPaintSize},
 }};
 
 float Hash(int x, int y, int seed) {
@@ -80,6 +81,19 @@ Image Hawk() {
   return image;
 }
 
+// Burnt out: soot over scorched metal, with a few glowing embers. It darkens whatever paint
+// the model had, so a wreck keeps its shape and loses its colours.
+Image Burnt() {
+  Image image(kPaintSize, kPaintSize);
+  const Color soot{0.1f, 0.09f, 0.085f}, scorched{0.3f, 0.24f, 0.2f}, ember{0.95f, 0.42f, 0.12f};
+  for (int y = 0; y < kPaintSize; ++y)
+    for (int x = 0; x < kPaintSize; ++x) {
+      const float a = Blotches(x, y, 7, 53), b = Blotches(x, y, 16, 59);
+      Put(image, x, y, b > 0.8f ? ember : a > 0.55f ? scorched : soot);
+    }
+  return image;
+}
+
 }  // namespace
 
 std::span<const NamedTextureSize> NamedTextureSizes() {
@@ -89,6 +103,7 @@ std::span<const NamedTextureSize> NamedTextureSizes() {
 Image MakeNamedTexture(std::string_view name) {
   if (name == "paint_viper") return Viper();
   if (name == "paint_hawk") return Hawk();
+  if (name == "burnt") return Burnt();
   return {};
 }
 

@@ -8,7 +8,7 @@
 namespace sky::gfx {
 
 // A picture content names that the game paints in code (the helicopters' paint schemes
-// "paint_viper" and "paint_hawk"), with its size in pixels.
+// "paint_viper" and "paint_hawk", the "burnt" look of a wreck), with its size in pixels.
 struct NamedTextureSize {
   std::string_view name;
   int width = 0;

@@ -1,8 +1,12 @@
 #include "game/damage/register_damage_types.h"
 
+#include "game/damage/anti_air_gun_destroyer.h"
 #include "game/damage/damage_manager.h"
 #include "game/damage/enemy_health_bar.h"
 #include "game/damage/radar_system.h"
+#include "game/damage/ship_destroyer.h"
+#include "game/damage/soldier_destroyer.h"
+#include "game/damage/truck_destroyer.h"
 #include "game/damage/wwenemydead.h"
 #include "platform/reflect.h"
 
@@ -13,6 +17,10 @@ void RegisterDamageTypes() {
   TypeOf<wwenemydead>();
   TypeOf<DamageManager>();
   TypeOf<RadarSystem>();
+  TypeOf<TruckDestroyer>();
+  TypeOf<AntiAirGunDestroyer>();
+  TypeOf<ShipDestroyer>();
+  TypeOf<SoldierDestroyer>();
 }
 
 }  // namespace sky

@@ -1,0 +1,74 @@
+#include "game/damage/destroyer_parts.h"
+
+#include <string>
+
+#include "game/state/prefs_keys.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/runtime.h"
+
+namespace sky::destroyer {
+
+Component* Find(const SceneObject& object, std::string_view typeName) {
+  const TypeDesc* type = TypeRegistry::Find(typeName);
+  if (!type) return nullptr;
+  for (Component* c : object.components())
+    if (c->type().IsA(*type)) return c;
+  return nullptr;
+}
+
+void SwitchOff(const SceneObject* object, std::string_view typeName) {
+  if (!object) return;
+  if (Component* c = Find(*object, typeName)) c->SetEnabled(false);
+}
+
+void SwitchOffEach(const std::vector<Ref<SceneObject>>& objects, std::string_view typeName) {
+  for (const Ref<SceneObject>& o : objects) SwitchOff(o.get(), typeName);
+}
+
+void SpawnAtPoints(const Template& effect, const std::vector<Ref<SceneObject>>& points,
+                   SceneObject* attachTo, float lifetime) {
+  if (!effect) return;
+  for (const Ref<SceneObject>& point : points) {
+    if (!point) continue;
+    SceneObject* copy = Instantiate(effect, point->transform().position(), Quat::identity());
+    if (!copy || !attachTo) continue;
+    copy->transform().SetParent(attachTo);
+    if (lifetime > 0) Destroy(copy, lifetime);
+  }
+}
+
+void Burn(const std::vector<Ref<Renderer>>& renderers, const std::vector<Texture>& textures) {
+  for (size_t i = 0; i < renderers.size() && i < textures.size(); ++i)
+    if (Renderer* r = renderers[i].get()) r->mainTexture = textures[i];
+}
+
+namespace {
+void LoosenTree(SceneObject& object) {
+  for (Rigidbody* body : object.GetComponents<Rigidbody>()) body->isKinematic = false;
+  for (SceneObject* child : object.transform().children())
+    if (child->activeInHierarchy()) LoosenTree(*child);
+}
+}  // namespace
+
+void Loosen(SceneObject& object) {
+  LoosenTree(object);
+}
+
+void PayReward(int reward) {
+  Prefs::SetInt(keys::Reward, Prefs::GetInt(keys::Reward, 0) + reward);
+}
+
+void CheckContent(const Component& unit, const Template& blameParticle,
+                  const std::vector<Ref<Renderer>>& renderers,
+                  const std::vector<Texture>& textures) {
+  const std::string who = std::string(unit.type().name) + " on \"" + unit.gameObject().name() + "\"";
+  if (!blameParticle) LogWarning(who + ": no blameParticle; its blame stage shows no fire");
+  if (textures.size() < renderers.size())
+    LogWarning(who + ": " + std::to_string(renderers.size()) + " renderers to burn but " +
+               std::to_string(textures.size()) +
+               " burnt textures; the renderers past the last texture keep their paint");
+}
+
+}  // namespace sky::destroyer

@@ -1,0 +1,54 @@
+#include "game/damage/soldier_destroyer.h"
+
+#include <string>
+
+#include "game/damage/destroyer_parts.h"
+#include "game/damage/enemy_health_bar.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace sky {
+
+void SoldierDestroyer::Describe(TypeInfo<SoldierDestroyer>& t) {
+  t.Field("health", &SoldierDestroyer::health)
+      .Field("recvForce", &SoldierDestroyer::recvForce)
+      .Field("deadSoldier", &SoldierDestroyer::deadSoldier)
+      .Field("bFlag", &SoldierDestroyer::bFlag)
+      .Field("done", &SoldierDestroyer::done)
+      .Field("Reward", &SoldierDestroyer::Reward)
+      .Method("SetDamage", &SoldierDestroyer::SetDamage)
+      .Method("DeadSoldier", &SoldierDestroyer::DeadSoldier);
+}
+
+void SoldierDestroyer::Start() {
+  if (deadSoldier.size() < 2)
+    LogWarning("SoldierDestroyer on \"" + gameObject().name() + "\": " +
+               std::to_string(deadSoldier.size()) +
+               " dead-body templates where two are picked from; a missing one leaves no body");
+  if (enemyHealthBar* bar = GetComponent<enemyHealthBar>()) bar->InitHealth(health);
+}
+
+void SoldierDestroyer::SetDamage(int damage) {
+  health -= static_cast<float>(damage);
+  if (health < 0 && !bFlag) {
+    DeadSoldier();
+    bFlag = true;
+  }
+  if (enemyHealthBar* bar = GetComponent<enemyHealthBar>()) bar->RecvHealthVal(health);
+}
+
+void SoldierDestroyer::DeadSoldier() {
+  const size_t pick = static_cast<size_t>(Rng().Range(0, 2));
+  if (pick < deadSoldier.size() && deadSoldier[pick]) {
+    const Transform& me = transform();
+    if (SceneObject* body = Instantiate(deadSoldier[pick], me.position(), me.rotation()))
+      Destroy(body, kBodyLife);
+  }
+  if (!done) {
+    done = true;
+    destroyer::PayReward(Reward);
+  }
+  Destroy(&gameObject());
+}
+
+}  // namespace sky

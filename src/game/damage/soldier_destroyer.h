@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace sky {
+
+// Health and death of a soldier: damage comes as the message "SetDamage"; once his health is
+// below 0 he falls as one of two bodies, pays his reward once and is gone at the end of the frame.
+class SoldierDestroyer : public Behaviour {
+  SKY_COMPONENT(SoldierDestroyer)
+ public:
+  static constexpr float kBodyLife = 5;
+
+  float health = 3;
+  float recvForce = 1;
+  std::vector<Template> deadSoldier;  // two bodies, one picked at random
+  bool bFlag = false;                 // dead
+  bool done = false;
+  int Reward = 0;
+
+  void SetDamage(int damage);
+  void DeadSoldier();
+
+  void Start() override;
+};
+
+}  // namespace sky
