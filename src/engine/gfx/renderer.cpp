@@ -294,6 +294,9 @@ void Renderer::UpdateMesh(MeshId id, const MeshData& mesh) {
   if (!FindMesh(id)) return;
   GpuMesh& gpu = meshes_[id.value - 1];
   glBindVertexArray(gpu.vao);
+  // The vertex buffer binding is not part of the vertex array's state: bind this mesh's own, or
+  // the data lands in whichever buffer was bound last.
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
