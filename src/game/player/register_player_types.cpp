@@ -1,6 +1,9 @@
 #include "game/player/register_player_types.h"
 
 #include "game/player/autopilot.h"
+#include "game/player/bullet_cs.h"
+#include "game/player/countdownmissile.h"
+#include "game/player/heli_handling.h"
 #include "game/player/camera_smooth_follow.h"
 #include "game/player/camra_rotate.h"
 #include "game/player/damage.h"
@@ -15,6 +18,7 @@
 #include "game/player/hitted_gui.h"
 #include "game/player/human_pilot.h"
 #include "game/player/manage_health.h"
+#include "game/player/missile_cs.h"
 #include "game/player/missile_mover.h"
 #include "game/player/mouse_drag.h"
 #include "game/player/mover_bullet.h"
@@ -22,6 +26,7 @@
 #include "game/player/mover_missile.h"
 #include "game/player/mover_my_missile.h"
 #include "game/player/player_control.h"
+#include "game/player/pod_trigger.h"
 #include "game/player/rotate_around.h"
 #include "game/player/weapon_base.h"
 #include "game/player/weapon_controller.h"
@@ -57,6 +62,10 @@ void RegisterPlayerTypes() {
   TypeOf<Autopilot>();
   TypeOf<HumanPilot>();
   TypeOf<HeliHandling>();
+  TypeOf<BulletCS>();
+  TypeOf<MissileCS>();
+  TypeOf<Countdownmissile>();
+  TypeOf<PodTrigger>();
 }
 
 }  // namespace sky
