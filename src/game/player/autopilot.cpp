@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/damage/anti_air_gun_destroyer.h"
+#include "game/damage/ship_destroyer.h"
+#include "game/damage/truck_destroyer.h"
 #include "game/player/manage_health.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -33,6 +36,11 @@ constexpr float kGroundProbeTop = 400;  // above the highest land
 constexpr float kGroundProbe = 500;
 constexpr float kClimbPitch = 15;
 constexpr float kClimbStick = 0.5f;
+// Attack runs on ground and sea targets: the least stick on the way in, the level distance at
+// which a pass is over, and how long it flies straight on after it.
+constexpr float kRunInStick = 0.55f;
+constexpr float kPassDistance = 45;
+constexpr double kExtendTime = 2.5;
 
 float Degrees(float radians) {
   return radians * Mathf::Rad2Deg;
@@ -67,7 +75,15 @@ bool Autopilot::Alive(const SceneObject* enemy) {
   if (!enemy->CompareTag("Enemy") && !enemy->CompareTag("AirEnemy")) return false;
   // A sinking ship still counts as an enemy for a moment, but there is nothing left to shoot.
   const ManageHealth* hull = enemy->GetComponent<ManageHealth>();
-  return !(hull && hull->deadFlag);
+  return !(hull && hull->deadFlag) && !Wrecked(*enemy);
+}
+
+bool Autopilot::Wrecked(const SceneObject& enemy) {
+  // Ground units, guns and ships stand a few seconds after their death before they go.
+  if (const auto* d = enemy.GetComponent<TruckDestroyer>()) return d->health <= 0;
+  if (const auto* d = enemy.GetComponent<AntiAirGunDestroyer>()) return d->health <= 0;
+  if (const auto* d = enemy.GetComponent<ShipDestroyer>()) return d->deadFlag;
+  return false;
 }
 
 SceneObject* Autopilot::NearestEnemy() const {
@@ -194,6 +210,7 @@ Autopilot::Controls Autopilot::Fly() {
       // Let the nose come round before pushing on.
       if (Mathf::Abs(yawError) > kHardTurn) stick = Mathf::Min(stick, 0.3f);
     }
+    if (!aircraft) StrafingRun(level, yawStep, stick, pitchGoal);
 
     if (guns) {
       const float along = Dot(toMeet, shot.direction);
@@ -226,6 +243,23 @@ Autopilot::Controls Autopilot::Fly() {
   c.tilt.y = Mathf::Clamp(pitchGoal / maxTilt + kRestTilt, -1.0f, 0.0f);
   c.stick.y = stick;
   return c;
+}
+
+void Autopilot::StrafingRun(float level, float& yawStep, float& stick, float& pitchGoal) {
+  // Guns and turrets on the ground hit what hovers: keep moving through the target, fly on past
+  // it for a while, then come round for the next pass.
+  const double now = Time::time();
+  if (now < extendUntil_) {
+    yawStep = 0;
+    stick = 1;
+    pitchGoal = Mathf::Min(pitchGoal, 0.0f);
+    return;
+  }
+  if (level < kPassDistance) {
+    extendUntil_ = now + kExtendTime;
+    return;
+  }
+  stick = Mathf::Max(stick, kRunInStick);
 }
 
 // The autopilot stands in for the player's hands, so it holds the input override like a scripted

@@ -53,12 +53,17 @@ class Autopilot : public Behaviour {
   void Choose();
   SceneObject* NearestEnemy() const;
   static bool Alive(const SceneObject* enemy);
+  // A ground unit, gun or ship that has died and only waits for its removal.
+  static bool Wrecked(const SceneObject& enemy);
   // Where a round fired now meets the target, from its drift since the last step.
   Vec3 Lead(Vec3 muzzle);
   Line ShotLine(bool nearby) const;
   // The height of the land (not the sea) below `at` and a little ahead along `heading`.
   static float HighestGround(Vec3 at, Vec3 heading);
   Controls Fly();
+  // Against ground and sea targets: no hovering in front of their guns. Runs in, passes over
+  // and extends before turning back.
+  void StrafingRun(float level, float& yawStep, float& stick, float& pitchGoal);
   void Apply(const Controls& c);
   // Hands the controls back to the player's devices.
   void Release();
@@ -70,6 +75,7 @@ class Autopilot : public Behaviour {
   bool holding_ = false;  // the override is ours
   float ground_ = 0;      // the land's height at the last look
   int groundCheck_ = 0;   // physics steps to the next look
+  double extendUntil_ = 0;  // flying on past a ground target until then
 };
 
 }  // namespace sky
