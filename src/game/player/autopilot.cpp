@@ -1,11 +1,13 @@
 #include "game/player/autopilot.h"
 
 #include <cmath>
+#include <string>
 
 #include "game/damage/anti_air_gun_destroyer.h"
 #include "game/damage/ship_destroyer.h"
 #include "game/damage/truck_destroyer.h"
 #include "game/player/manage_health.h"
+#include "game/state/global_game_state.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
@@ -41,6 +43,9 @@ constexpr float kClimbStick = 0.5f;
 constexpr float kRunInStick = 0.55f;
 constexpr float kPassDistance = 45;
 constexpr double kExtendTime = 2.5;
+constexpr float kBehind = 150;  // degrees off the nose from which a turn keeps its side
+constexpr float kMedkitShare = 0.35f;  // of full health, at which it takes a medkit
+constexpr double kMedkitPause = 3;
 
 float Degrees(float radians) {
   return radians * Mathf::Rad2Deg;
@@ -68,6 +73,16 @@ void Autopilot::FixedUpdate() {
   }
   Choose();
   Apply(Fly());
+  TakeMedkit();
+}
+
+void Autopilot::TakeMedkit() {
+  // As a player does: the medkit button once the armour runs low, one at a time.
+  const double now = Time::time();
+  if (now < nextMedkit_) return;
+  if (GlobalGameState::myhealth > GlobalGameState::maxHealth * kMedkitShare) return;
+  nextMedkit_ = now + kMedkitPause;
+  SendMessage(FindObject("GameManager"), "GamePlayFun", std::string("ApplyMedkit"));
 }
 
 bool Autopilot::Alive(const SceneObject* enemy) {
@@ -186,7 +201,7 @@ Autopilot::Controls Autopilot::Fly() {
     const Vec3 toMeet = meet - shot.from;
     // The errors are measured from the line the rounds would take now.
     const Vec3 local = Inverse(Quat::LookRotation(shot.direction)) * toMeet;
-    const float yawError = Degrees(std::atan2(local.x, local.z));
+    const float yawError = SteadyTurn(Degrees(std::atan2(local.x, local.z)));
     const float pitchError =
         Degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)));
     const float maxStep = (kMaxSideTilt - kTurnDeadZone) * pilot->turnSpeed;
@@ -210,7 +225,7 @@ Autopilot::Controls Autopilot::Fly() {
       // Let the nose come round before pushing on.
       if (Mathf::Abs(yawError) > kHardTurn) stick = Mathf::Min(stick, 0.3f);
     }
-    if (!aircraft) StrafingRun(level, yawStep, stick, pitchGoal);
+    if (!aircraft) StrafingRun(level, elevation, yawError, yawStep, stick, pitchGoal);
 
     if (guns) {
       const float along = Dot(toMeet, shot.direction);
@@ -245,14 +260,30 @@ Autopilot::Controls Autopilot::Fly() {
   return c;
 }
 
-void Autopilot::StrafingRun(float level, float& yawStep, float& stick, float& pitchGoal) {
+float Autopilot::SteadyTurn(float yawError) {
+  // With the target right behind, the shortest way round flips from side to side with every
+  // step; keep turning the way it began.
+  if (Mathf::Abs(yawError) > kBehind && turnSide_ != 0) return turnSide_ * Mathf::Abs(yawError);
+  turnSide_ = Mathf::Abs(yawError) > kBehind ? Mathf::Sign(yawError) : 0;
+  return yawError;
+}
+
+void Autopilot::StrafingRun(float level, float elevation, float yawError, float& yawStep,
+                            float& stick, float& pitchGoal) {
   // Guns and turrets on the ground hit what hovers: keep moving through the target, fly on past
   // it for a while, then come round for the next pass.
   const double now = Time::time();
+  // Right above it the guns cannot be brought down to bear: fly out as on a pass, and let the
+  // height come back to the cruise height on the way.
+  if (Mathf::Abs(elevation) > kSteepest && now >= extendUntil_) extendUntil_ = now + kExtendTime;
+  const float cruise =
+      Mathf::Clamp((transform().position().y - cruiseHeight) * 0.5f, -kCruisePitch, kCruisePitch);
+  // Coming round: level flight, nothing to aim at yet.
+  if (Mathf::Abs(yawError) > kHardTurn * 2) pitchGoal = cruise;
   if (now < extendUntil_) {
     yawStep = 0;
     stick = 1;
-    pitchGoal = Mathf::Min(pitchGoal, 0.0f);
+    pitchGoal = cruise;
     return;
   }
   if (level < kPassDistance) {

@@ -63,8 +63,13 @@ class Autopilot : public Behaviour {
   Controls Fly();
   // Against ground and sea targets: no hovering in front of their guns. Runs in, passes over
   // and extends before turning back.
-  void StrafingRun(float level, float& yawStep, float& stick, float& pitchGoal);
+  void StrafingRun(float level, float elevation, float yawError, float& yawStep, float& stick,
+                   float& pitchGoal);
+  // The heading error, turning on the side it began when the target is behind.
+  float SteadyTurn(float yawError);
   void Apply(const Controls& c);
+  // Presses the mission screen's medkit button when the armour runs low.
+  void TakeMedkit();
   // Hands the controls back to the player's devices.
   void Release();
 
@@ -76,6 +81,8 @@ class Autopilot : public Behaviour {
   float ground_ = 0;      // the land's height at the last look
   int groundCheck_ = 0;   // physics steps to the next look
   double extendUntil_ = 0;  // flying on past a ground target until then
+  double nextMedkit_ = 0;
+  float turnSide_ = 0;  // -1 left, +1 right while coming round; 0 otherwise
 };
 
 }  // namespace sky
