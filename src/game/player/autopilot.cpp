@@ -73,7 +73,7 @@ void Autopilot::FixedUpdate() {
   }
   Choose();
   Apply(Fly());
-  TakeMedkit();
+  if (guns) TakeMedkit();
 }
 
 void Autopilot::TakeMedkit() {

@@ -16,7 +16,7 @@ class Autopilot : public Behaviour {
   SKY_COMPONENT(Autopilot)
  public:
   bool engaged = false;       // flying; when off the player's own devices are in charge
-  bool guns = true;           // presses the fire buttons; when off it only flies
+  bool guns = true;           // presses the fire and medkit buttons; when off it only flies
   float cruiseHeight = 75;    // held while there is nothing to chase
   float standOff = 110;       // level distance kept from an aircraft
   float groundStandOff = 90;  // level distance kept from a ship or a ground unit

@@ -38,13 +38,15 @@ class ParticlePresetsTest : public ::testing::Test {
 
 TEST_F(ParticlePresetsTest, TheShippedEffectsAimAndLastAsTheyShould) {
   EXPECT_EQ(ParticlePresetNames(),
-            (std::vector<std::string>{"explosion", "missile_trail", "muzzle_flash", "smoke",
-                                      "splash"}));
+            (std::vector<std::string>{"dust", "explosion", "fire", "missile_trail", "muzzle_flash",
+                                      "smoke", "splash"}));
   EXPECT_EQ(FindParticlePreset("explosion", 1)->aim, EffectAim::Up);
   EXPECT_EQ(FindParticlePreset("muzzle_flash", 1)->aim, EffectAim::Forward);
   EXPECT_EQ(FindParticlePreset("missile_trail", 1)->aim, EffectAim::Back);
   EXPECT_FLOAT_EQ(*ParticlePresetLength("explosion"), 3.5f) << "the smoke of the blast";
   EXPECT_EQ(*ParticlePresetLength("smoke"), Mathf::Infinity);
+  EXPECT_EQ(*ParticlePresetLength("fire"), Mathf::Infinity) << "a wreck burns until it goes";
+  EXPECT_EQ(*ParticlePresetLength("dust"), Mathf::Infinity) << "while the truck drives";
   EXPECT_FALSE(FindParticlePreset("confetti", 1));
   EXPECT_FALSE(ParticlePresetLength("confetti"));
 }
