@@ -1,0 +1,104 @@
+// Ground and sea forces fought in the real game, headless: a proving ground with one unit of
+// every kind, or a lone anti-aircraft gun, takes the place of a mission's content.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e_fixture.h"
+
+namespace sky::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GroundForcesTest : public EndToEndTest {
+ protected:
+  // A copy of the content whose seventh mission holds the given template instead.
+  std::string ContentWith(const std::string& content) {
+    const fs::path copy = base_ / "content";
+    fs::copy(Content(), copy, fs::copy_options::recursive);
+    const fs::path scene = copy / "scenes" / "missions.json";
+    std::string text = Slurp(scene);
+    const std::string from = "\"template\": \"mission_6\"";
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "\"template\": \"" + content + "\"");
+    std::ofstream(scene) << text;
+    return copy.string();
+  }
+  RunResult Mission(const std::string& content, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--level",    "6", "--content",
+                                     ContentWith(content), "--data-dir", dataDir_.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Binary(args);
+  }
+  // The kill reward of each unit of a template, by the unit's name.
+  static std::vector<std::pair<std::string, int>> Rewards(const std::string& mission) {
+    const fs::path templates = fs::path(Content()) / "templates";
+    std::vector<std::pair<std::string, int>> out;
+    const Json m = Json::parse(Slurp(templates / (mission + ".json")));
+    for (const Json& child : m["children"]) {
+      if (!child.contains("template")) continue;
+      const Json unit =
+          Json::parse(Slurp(templates / (child["template"].get<std::string>() + ".json")));
+      for (const Json& c : unit["components"])
+        if (c.contains("fields") && c["fields"].contains("Reward"))
+          out.emplace_back(child["name"].get<std::string>(), c["fields"]["Reward"].get<int>());
+    }
+    return out;
+  }
+};
+
+TEST_F(GroundForcesTest, TheGunshipDestroysOneOfEachKindByItsWeaponsAndIsPaidForEach) {
+  const auto rewards = Rewards("test_proving_ground");
+  std::vector<std::string> names;
+  int sum = 0;
+  for (const auto& [name, reward] : rewards) {
+    names.push_back(name);
+    EXPECT_GT(reward, 0) << name;
+    sum += reward;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Tank", "Truck", "Soldier", "AA gun", "Depot",
+                                             "Destroyer", "Patrol boat"}));
+
+  const RunResult r = Mission("test_proving_ground", {"--autopilot"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  double played = 0;
+  int reward = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "mission 6 won after %lf s, Reward %d", &played, &reward), 2)
+      << r.out;
+  EXPECT_EQ(reward, sum) << "every kill paid once, and the mission won once the last was gone";
+  const Json saved = Json::parse(Slurp(dataDir_ / "prefs.json"));
+  EXPECT_EQ(saved["Coin"], sum) << "the rewards reach the wallet";
+}
+
+TEST_F(GroundForcesTest, TheAutopilotWinsTheGroundAndSeaMissions) {
+  for (int level : {3, 4, 5, 6, 8, 11, 13}) {
+    SCOPED_TRACE("mission " + std::to_string(level));
+    int sum = 0;
+    for (const auto& [name, reward] : Rewards("mission_" + std::to_string(level))) sum += reward;
+    fs::remove_all(dataDir_);
+    const RunResult r = Binary({"--headless", "--level", std::to_string(level), "--autopilot",
+                                "--content", Content(), "--data-dir", dataDir_.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int reward = -1;
+    const std::string pattern = "mission " + std::to_string(level) + " won after %*f s, Reward %d";
+    ASSERT_EQ(std::sscanf(r.out.c_str(), pattern.c_str(), &reward), 1) << r.out;
+    EXPECT_EQ(reward, sum);
+  }
+}
+
+TEST_F(GroundForcesTest, AnAntiAircraftGunShootsDownAGunshipHoveringInItsRange) {
+  const RunResult r = Mission("test_flak_site");
+  ASSERT_EQ(r.code, 0) << r.err;
+  double played = 0;
+  int reward = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "mission 6 lost after %lf s, Reward %d", &played, &reward),
+            2)
+      << r.out;
+  EXPECT_EQ(reward, 0);
+  EXPECT_LT(played, 8 * 60);
+}
+
+}  // namespace
+}  // namespace sky::test
