@@ -85,6 +85,28 @@ TEST_F(RendererTest, SkyBehindARedBoxWhereTheProjectionPutsIt) {
   EXPECT_EQ(renderer_->MeshTriangles(box), 0u);
 }
 
+TEST_F(RendererTest, AMeshUpdatedAfterAnotherWasMadeShowsItsNewShapeAndLeavesTheOtherAlone) {
+  MeshId first = Box(Color::red());
+  MeshId second = Box(Color::white());
+  // The first box becomes a wide, flat green slab.
+  MeshBuilder slab;
+  slab.Box({8, 0.5f, 2}, Color::green());
+  renderer_->UpdateMesh(first, slab.data());
+  frame_.opaque.push_back({first, Placed({0, 0, 8})});
+  frame_.opaque.push_back({second, Placed({0, 3, 12})});
+  Image image = Draw();
+  Rect viewport{0, 0, kWidth, kHeight};
+  const Vec3 side = WorldToScreen(frame_.cameras[0], viewport, {3.5f, 0, 8});
+  const Rgb wide = PixelAt(image, side.x, side.y);
+  EXPECT_GT(wide.g, wide.r + 60) << "the slab is drawn where only the new shape reaches";
+  const Vec3 other = WorldToScreen(frame_.cameras[0], viewport, {0, 3, 12});
+  const Rgb white = PixelAt(image, other.x, other.y);
+  EXPECT_GT(white.r + white.g + white.b, 3 * 120) << "the other box keeps its own vertices";
+  EXPECT_LT(std::abs(white.r - white.g), 40);
+  renderer_->DestroyMesh(first);
+  renderer_->DestroyMesh(second);
+}
+
 TEST_F(RendererTest, LightFogAndTexturesShadeTheBox) {
   MeshId box = Box(Color::white());
   uint8_t green[] = {0, 255, 0, 255};
