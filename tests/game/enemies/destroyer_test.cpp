@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "combat_fixture.h"
+#include "game/damage/combat_fixture.h"
 #include "engine/physics/physics_system.h"
 #include "game/damage/anti_air_gun_destroyer.h"
 #include "game/damage/enemy_health_bar.h"
