@@ -9,6 +9,7 @@
 #include "game/enemies/shoot_bullet.h"
 #include "game/enemies/soldier_behaviour.h"
 #include "game/player/damage_control.h"
+#include "platform/reflect.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 

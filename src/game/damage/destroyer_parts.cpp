@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky::destroyer {

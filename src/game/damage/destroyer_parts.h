@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 

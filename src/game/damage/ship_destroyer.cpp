@@ -2,6 +2,7 @@
 
 #include "game/damage/destroyer_parts.h"
 #include "game/damage/enemy_health_bar.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

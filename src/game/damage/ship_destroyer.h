@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

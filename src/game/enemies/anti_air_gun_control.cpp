@@ -1,5 +1,6 @@
 #include "game/enemies/anti_air_gun_control.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

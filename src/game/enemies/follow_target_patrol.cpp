@@ -1,5 +1,6 @@
 #include "game/enemies/follow_target_patrol.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,4 +1,5 @@
 #include "game/enemies/patrol_move_controller.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,4 +1,5 @@
 #include "game/enemies/patrol_point.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

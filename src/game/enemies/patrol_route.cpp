@@ -1,5 +1,6 @@
 #include "game/enemies/patrol_route.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

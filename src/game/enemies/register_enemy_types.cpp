@@ -18,6 +18,7 @@
 #include "game/enemies/soldier_behaviour.h"
 #include "game/enemies/tank_behaviour.h"
 #include "game/enemies/truck_behaviours.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

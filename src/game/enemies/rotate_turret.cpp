@@ -1,5 +1,6 @@
 #include "game/enemies/rotate_turret.h"
 
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,6 +1,7 @@
 #include "game/enemies/shoot_bullet.h"
 
 #include "game/enemies/line_of_sight.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

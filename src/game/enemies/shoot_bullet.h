@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

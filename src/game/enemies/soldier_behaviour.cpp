@@ -2,6 +2,7 @@
 
 #include "game/enemies/line_of_sight.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 

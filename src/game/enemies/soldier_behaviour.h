@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace sky {

@@ -1,6 +1,7 @@
 #include "game/enemies/tank_behaviour.h"
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

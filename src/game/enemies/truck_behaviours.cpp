@@ -1,6 +1,7 @@
 #include "game/enemies/truck_behaviours.h"
 
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
 
 namespace sky {

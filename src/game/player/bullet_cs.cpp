@@ -4,6 +4,7 @@
 #include "game/player/pod_magazine.h"
 #include "game/player/weapon_base.h"
 #include "platform/physics.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -1,6 +1,7 @@
 #include "game/player/countdownmissile.h"
 
 #include "platform/log.h"
+#include "platform/reflect.h"
 
 namespace sky {
 

@@ -1,6 +1,7 @@
 #include "game/player/missile_cs.h"
 
 #include "game/player/pod_magazine.h"
+#include "platform/reflect.h"
 #include "platform/runtime.h"
 
 namespace sky {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
 

@@ -6,6 +6,7 @@
 #include "game/player/missile_cs.h"
 #include "game/player/player_control.h"
 #include "platform/input.h"
+#include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {

@@ -16,6 +16,7 @@
 #include "game/enemies/truck_behaviours.h"
 #include "game/player/damage_control.h"
 #include "game/state/prefs_keys.h"
+#include "platform/reflect.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"

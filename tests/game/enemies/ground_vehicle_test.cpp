@@ -5,6 +5,7 @@
 #include "game/enemies/patrol_route.h"
 #include "game/enemies/tank_behaviour.h"
 #include "game/enemies/truck_behaviours.h"
+#include "platform/reflect.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"

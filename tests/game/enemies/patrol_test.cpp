@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/reflect.h"
 #include "game/damage/combat_fixture.h"
 #include "game/enemies/follow_target_patrol.h"
 #include "game/enemies/patrol_move_controller.h"

@@ -5,6 +5,7 @@
 #include "game/player/damage_base.h"
 #include "game/player/missile_cs.h"
 #include "gunship_fixture.h"
+#include "platform/reflect.h"
 #include "platform/audio.h"
 
 namespace sky {
