@@ -88,7 +88,9 @@ class Rigidbody : public Component {
 
 // The base of every collider. The collider's layer is its object's layer. A collider switched
 // off leaves the world: the triggers it was in see it leave at the next step, and it hears
-// nothing while off. A destroyed collider is never reported again.
+// nothing while off. A destroyed collider is never reported again. Moves, layers and switching
+// on and off are seen by the next query; fields changed from code by the next step and by the
+// queries of the next frame.
 class Collider : public Component {
   SKY_COMPONENT(Collider)
  public:
@@ -105,6 +107,8 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
+  // Tells the physics that data it does not compare query by query changed.
+  void Changed();
 
  private:
   friend class PhysicsSystem;

@@ -113,6 +113,10 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   mutable bool dirty_ = true;
+  // Engine systems that follow this placement (World::Watch), and whether a change since they
+  // last looked is in the world's list. A dirty transform's watched descendants are all listed.
+  uint16_t watchers_ = 0;
+  bool reported_ = false;
   mutable Mat4 world_;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
@@ -127,7 +131,7 @@ class SceneObject final : public Object {
   void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

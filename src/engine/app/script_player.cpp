@@ -162,6 +162,7 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
       if (auto e = field.assign(*c, step.value, context))
         return c->type().name + "." + step.member + ": " + *e;
       if (auto e = context.TakeError()) return c->type().name + "." + step.member + ": " + *e;
+      world.Report(*object);  // the physics looks at a scripted change at once
       return std::nullopt;
     }
     case Kind::Prefs:

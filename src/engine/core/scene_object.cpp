@@ -15,6 +15,11 @@ void SceneObject::SetName(std::string name) {
 void SceneObject::SetTag(std::string tag) {
   world_.Retag(*this, std::move(tag));
 }
+void SceneObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  world_.Report(*this);
+}
 void SceneObject::SetActive(bool active) {
   world_.SetActive(*this, active);
 }

@@ -4,9 +4,11 @@
 namespace sky {
 
 void Transform::MarkDirty() {
-  // A dirty transform's descendants are dirty already: working any of them out cleans it.
+  // A dirty transform's descendants are dirty already (working any of them out cleans it), and
+  // the watched ones among them are listed as changed already.
   if (dirty_) return;
   dirty_ = true;
+  if (watchers_ && !reported_) owner_.world().Report(owner_);
   for (SceneObject* c : children_) c->transform_.MarkDirty();
 }
 

@@ -512,6 +512,15 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   return out;
 }
 
+void World::Watch(SceneObject& object) {
+  ++object.transform_.watchers_;
+  Report(object);
+}
+
+void World::Unwatch(SceneObject& object) {
+  if (object.transform_.watchers_ > 0) --object.transform_.watchers_;
+}
+
 std::vector<Component*> World::FindComponents(const TypeDesc& type) const {
   std::vector<Component*> out;
   for (SceneObject* o : all_) {

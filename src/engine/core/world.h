@@ -76,6 +76,37 @@ class World {
   std::span<SceneObject* const> roots() const { return roots_; }
   size_t objectCount() const { return all_.size(); }
 
+  // Placements followed by an engine system (the physics), so that it looks only at what
+  // changed. A watched object is listed once when it, an ancestor or its layer changes, and
+  // stays listed until the list is taken; Watch lists it at once. Watches are counted.
+  void Watch(SceneObject& object);
+  void Unwatch(SceneObject& object);
+  // Lists the object if it is watched and not listed yet.
+  void Report(SceneObject& object) {
+    Transform& t = object.transform_;
+    if (t.watchers_ && !t.reported_) {
+      t.reported_ = true;
+      changed_.push_back(object.handle());
+    }
+  }
+  // Calls `f` for each listed object still alive and watched, with its world placement worked
+  // out, and empties the list. Objects listed while `f` runs wait for the next call.
+  template <class F>
+  void TakeChanged(F&& f) {
+    if (changed_.empty()) return;
+    taking_.swap(changed_);
+    for (Handle h : taking_) {
+      auto* o = static_cast<SceneObject*>(Object::Resolve(h));
+      if (!o) continue;
+      o->transform_.reported_ = false;
+      // Cleans it and its ancestors, which keeps the promise of a dirty transform above.
+      o->transform_.UpdateWorld();
+      if (o->transform_.watchers_) f(*o);
+    }
+    taking_.clear();
+  }
+  bool anyChanged() const { return !changed_.empty(); }
+
   // Calls a method by name on one component.
   MethodCall Call(Component& target, std::string_view method, const Value& argument);
   int SendMessage(SceneObject& target, std::string_view method, const Value& argument);
@@ -110,6 +141,8 @@ class World {
     double time;
   };
   std::vector<Delayed> delayedDestroy_;
+  std::vector<Handle> changed_;  // watched objects changed since the list was last taken
+  std::vector<Handle> taking_;
 };
 
 }  // namespace sky

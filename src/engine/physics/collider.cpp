@@ -24,6 +24,10 @@ void Collider::OnDestroy() {
   if (PhysicsSystem* physics = PhysicsSystem::Find()) physics->ForgetCollider(*this);
 }
 
+void Collider::Changed() {
+  if (system_) system_->Touch(*this);
+}
+
 void Collider::OnParentChanged() {
   if (system_) system_->Reattach(*this);
 }

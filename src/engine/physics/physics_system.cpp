@@ -27,6 +27,19 @@ bool SameShape(const bullet::ShapeDesc& a, const bullet::ShapeDesc& b) {
          a.isTrigger == b.isTrigger && a.layer == b.layer && a.userData == b.userData;
 }
 
+// Everything a collider's own fields decide: its kind, size and centre.
+bool SameOwnShape(const bullet::ShapeDesc& a, const bullet::ShapeDesc& b) {
+  return a.kind == b.kind && a.localPosition == b.localPosition &&
+         a.localRotation == b.localRotation && a.halfExtents == b.halfExtents &&
+         a.radius == b.radius && a.height == b.height && a.direction == b.direction &&
+         a.samplesX == b.samplesX && a.samplesZ == b.samplesZ && a.cellSize == b.cellSize;
+}
+
+template <class T>
+T* As(Component* c) {
+  return c->type().IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+}
+
 bullet::Pose PoseOf(const Transform& t) {
   return {t.position(), t.rotation()};
 }
@@ -56,10 +69,12 @@ PhysicsSystem::~PhysicsSystem() {
   for (BodyRecord& r : bodies_) {
     r.body->system_ = nullptr;
     r.body->slot_ = -1;
+    r.body->gameObject().world().Unwatch(r.body->gameObject());
   }
   for (ColliderRecord& r : colliders_) {
     r.collider->system_ = nullptr;
     r.collider->slot_ = -1;
+    r.collider->gameObject().world().Unwatch(r.collider->gameObject());
   }
 }
 
@@ -143,6 +158,7 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   body.system_ = this;
   body.slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(std::move(r));
+  body.gameObject().world().Watch(body.gameObject());
   MarkSubtree(body.gameObject());
 }
 
@@ -162,6 +178,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
     r.body->slot_ = static_cast<int>(slot);
   }
   bodies_.pop_back();
+  body.gameObject().world().Unwatch(body.gameObject());
   body.system_ = nullptr;
   body.slot_ = -1;
   body.movePosition_.reset();
@@ -176,6 +193,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   collider.slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(std::move(r));
   ++unassigned_;
+  collider.gameObject().world().Watch(collider.gameObject());
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -188,6 +206,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
     colliders_[slot].collider->slot_ = static_cast<int>(slot);
   }
   colliders_.pop_back();
+  collider.gameObject().world().Unwatch(collider.gameObject());
   collider.system_ = nullptr;
   collider.slot_ = -1;
 }
@@ -205,12 +224,17 @@ void PhysicsSystem::ForgetCollider(const Collider& collider) {
   });
 }
 
+void PhysicsSystem::Touch(const Component& c) {
+  c.gameObject().world().Report(c.gameObject());
+}
+
 void PhysicsSystem::Detach(ColliderRecord& r) {
   if (!r.assigned) return;
   if (r.body) {
     BodyRecord& br = bodies_[static_cast<size_t>(r.body->slot_)];
     std::erase(br.colliders, r.collider);
     br.shapesDirty = true;
+    Touch(*br.body);
     r.body = nullptr;
   } else {
     world_.DestroyBody(r.staticId);
@@ -226,7 +250,7 @@ void PhysicsSystem::MarkSubtree(SceneObject& root) {
     SceneObject* o = stack.back();
     stack.pop_back();
     for (Component* c : o->components())
-      if (auto* collider = dynamic_cast<Collider*>(c); collider && collider->system_ == this)
+      if (auto* collider = As<Collider>(c); collider && collider->system_ == this)
         Detach(colliders_[static_cast<size_t>(collider->slot_)]);
     for (SceneObject* child : o->transform().children()) stack.push_back(child);
   }
@@ -235,7 +259,7 @@ void PhysicsSystem::MarkSubtree(SceneObject& root) {
 Rigidbody* PhysicsSystem::NearestBody(const Collider& collider) const {
   for (const SceneObject* o = &collider.gameObject(); o; o = o->transform().parent())
     for (Component* c : o->components())
-      if (auto* body = dynamic_cast<Rigidbody*>(c); body && body->system_ == this) return body;
+      if (auto* body = As<Rigidbody>(c); body && body->system_ == this) return body;
   return nullptr;
 }
 
@@ -246,13 +270,14 @@ void PhysicsSystem::Assign(ColliderRecord& r) {
     BodyRecord& br = bodies_[static_cast<size_t>(body->slot_)];
     br.colliders.push_back(&c);
     br.shapesDirty = true;
+    QueueBody(br);
     r.body = body;
   } else {
     bullet::BodyDesc d;
     d.isStatic = true;
     d.position = c.transform().position();
     d.rotation = c.transform().rotation();
-    r.shape = ShapeOf(c, &c.gameObject());
+    r.shape = ShapeOf(c, &c.gameObject(), &r.own, &r.scale);
     r.revision = c.revision();
     d.shapes.push_back(FullShape(r));
     r.staticId = world_.CreateBody(d);
@@ -264,9 +289,13 @@ void PhysicsSystem::Assign(ColliderRecord& r) {
 
 // --- Keeping the world in step with the scene ----------------------------------------------
 
-bullet::ShapeDesc PhysicsSystem::ShapeOf(const Collider& c, const SceneObject* bodyObject) const {
+bullet::ShapeDesc PhysicsSystem::ShapeOf(const Collider& c, const SceneObject* bodyObject,
+                                         bullet::ShapeDesc* own, Vec3* scale) const {
   bullet::ShapeDesc s;
-  c.FillShape(s, c.transform().lossyScale());
+  const Vec3 lossy = c.transform().lossyScale();
+  c.FillShape(s, lossy);
+  if (own) *own = s;
+  if (scale) *scale = lossy;
   // From the collider's object up to the body's object, by local placements only, so that the
   // result does not wobble with rounding as the body moves.
   Vec3 p = s.localPosition;
@@ -285,17 +314,24 @@ bullet::ShapeDesc PhysicsSystem::ShapeOf(const Collider& c, const SceneObject* b
 }
 
 bool PhysicsSystem::ShapeChanged(ColliderRecord& r, const SceneObject* bodyObject) {
-  bullet::ShapeDesc s = ShapeOf(*r.collider, bodyObject);
+  bullet::ShapeDesc s = ShapeOf(*r.collider, bodyObject, &r.own, &r.scale);
   if (SameShape(s, r.shape) && r.revision == r.collider->revision()) return false;
   r.shape = std::move(s);
   r.revision = r.collider->revision();
   return true;
 }
 
+bool PhysicsSystem::FieldsChanged(const ColliderRecord& r) const {
+  bullet::ShapeDesc s;
+  r.collider->FillShape(s, r.scale);
+  return !SameOwnShape(s, r.own) || r.collider->isTrigger != r.shape.isTrigger ||
+         r.collider->revision() != r.revision;
+}
+
 bullet::ShapeDesc PhysicsSystem::FullShape(const ColliderRecord& r) const {
   bullet::ShapeDesc s = r.shape;
-  if (auto* terrain = dynamic_cast<const TerrainCollider*>(r.collider))
-    s.heights = terrain->heights;
+  if (s.kind == bullet::ShapeDesc::Kind::Heightfield)
+    s.heights = static_cast<const TerrainCollider*>(r.collider)->heights;
   return s;
 }
 
@@ -360,19 +396,74 @@ void PhysicsSystem::Adopt() {
     if (c->isActiveAndEnabled()) AddCollider(static_cast<Collider&>(*c));
 }
 
+void PhysicsSystem::QueueBody(BodyRecord& r) {
+  if (r.queued) return;
+  r.queued = true;
+  queuedBodies_.push_back(r.body->slot_);
+}
+
+void PhysicsSystem::QueueCollider(ColliderRecord& r) {
+  if (!r.assigned) return;  // joins with everything up to date
+  if (r.body) {
+    QueueBody(bodies_[static_cast<size_t>(r.body->slot_)]);
+  } else if (!r.queued) {
+    r.queued = true;
+    queuedStatics_.push_back(r.collider->slot_);
+  }
+}
+
+void PhysicsSystem::QueueObject(SceneObject& object) {
+  for (Component* c : object.components()) {
+    if (auto* body = As<Rigidbody>(c); body && body->system_ == this)
+      QueueBody(bodies_[static_cast<size_t>(body->slot_)]);
+    else if (auto* collider = As<Collider>(c); collider && collider->system_ == this)
+      QueueCollider(colliders_[static_cast<size_t>(collider->slot_)]);
+  }
+}
+
+void PhysicsSystem::CheckFields() {
+  for (BodyRecord& r : bodies_)
+    if (!(SettingsOf(*r.body) == r.applied)) QueueBody(r);
+  for (ColliderRecord& r : colliders_)
+    if (r.assigned && FieldsChanged(r)) QueueCollider(r);
+}
+
 void PhysicsSystem::Sync() {
   if (!adopted_) Adopt();
   if (unassigned_ > 0)
     for (ColliderRecord& r : colliders_)
       if (!r.assigned) Assign(r);
-  for (BodyRecord& r : bodies_) SyncBody(r);
-  for (ColliderRecord& r : colliders_)
-    if (!r.body) SyncStatic(r);
+  if (fieldsDue_) {
+    fieldsDue_ = false;
+    CheckFields();
+  }
+  if (Runtime::HasCurrent())
+    Runtime::Current().world().TakeChanged([this](SceneObject& o) { QueueObject(o); });
+  // In the order of the records, as a sync of everything would go.
+  std::sort(queuedBodies_.begin(), queuedBodies_.end());
+  for (int slot : queuedBodies_) {
+    BodyRecord& r = bodies_[static_cast<size_t>(slot)];
+    r.queued = false;
+    SyncBody(r);
+  }
+  queuedBodies_.clear();
+  std::sort(queuedStatics_.begin(), queuedStatics_.end());
+  for (int slot : queuedStatics_) {
+    ColliderRecord& r = colliders_[static_cast<size_t>(slot)];
+    r.queued = false;
+    SyncStatic(r);
+  }
+  queuedStatics_.clear();
 }
 
 // --- The step ------------------------------------------------------------------------------
 
+void PhysicsSystem::BeginFrame() {
+  fieldsDue_ = true;
+}
+
 void PhysicsSystem::PhysicsStep(float dt) {
+  fieldsDue_ = true;
   Sync();
   world_.Step(dt);
   WriteBack();

@@ -16,6 +16,9 @@ namespace sky {
 // steps it, writes the bodies' placements back and sends the contact and trigger reports.
 //   runtime.AddSystem(std::make_unique<PhysicsSystem>());
 // Bodies and colliders made before the system was added join it at its first step or query.
+// Between steps only what changed is brought up to date: placements and layers the world
+// reports, bodies and colliders that came or went. Fields set from code are looked at by every
+// step and by the first query of each frame.
 class PhysicsSystem : public EngineSystem {
  public:
   PhysicsSystem();
@@ -26,10 +29,12 @@ class PhysicsSystem : public EngineSystem {
   // The physics system of the current runtime, or null when none is installed.
   static PhysicsSystem* Find();
 
+  void BeginFrame() override;
   void PhysicsStep(float dt) override;
 
   // Brings the Bullet world up to date with the scene: colliders that came, went or changed
-  // bodies, changed fields, and placements written by game code. Steps and queries call it.
+  // bodies, placements and layers written by game code, and (when due) changed fields. Steps
+  // and queries call it.
   void Sync();
 
   bullet::PhysicsWorld& world() { return world_; }
@@ -56,6 +61,9 @@ class PhysicsSystem : public EngineSystem {
   void Reattach(Collider& collider);
   // The collider is gone for good: forget the pairs it ignored.
   void ForgetCollider(const Collider& collider);
+  // Something of the body or collider that the world does not report changed (a move asked
+  // for, new terrain heights): look at it at the next sync.
+  void Touch(const Component& bodyOrCollider);
 
  private:
   // How bodies and colliders are known to the Bullet world (userData): their handles.
@@ -78,6 +86,7 @@ class PhysicsSystem : public EngineSystem {
     bullet::Pose written;    // the transform's placement as last written or seen
     bullet::Pose simulated;  // the body's pose as last read after a step
     Settings applied;
+    bool queued = false;  // to be synced by the sync under way
   };
   struct ColliderRecord {
     Collider* collider = nullptr;
@@ -86,7 +95,10 @@ class PhysicsSystem : public EngineSystem {
     bullet::BodyId staticId;    // its own static body, when assigned to none
     bullet::Pose written;       // static: the object's placement last given to the world
     bullet::ShapeDesc shape;    // as last built, without heightfield samples
+    bullet::ShapeDesc own;      // the collider's own part of it, for the scale below
+    Vec3 scale;                 // the object's scale when it was built
     uint32_t revision = 0;
+    bool queued = false;        // static: to be synced by the sync under way
   };
 
   static Settings SettingsOf(const Rigidbody& body);
@@ -97,12 +109,20 @@ class PhysicsSystem : public EngineSystem {
   void Detach(ColliderRecord& record);
   void MarkSubtree(SceneObject& root);
   // The collider's shape in its body's frame (or its own object's frame when static).
-  bullet::ShapeDesc ShapeOf(const Collider& collider, const SceneObject* bodyObject) const;
+  // Also hands back the collider's own part of it and the scale it was made for.
+  bullet::ShapeDesc ShapeOf(const Collider& collider, const SceneObject* bodyObject,
+                            bullet::ShapeDesc* own, Vec3* scale) const;
   bool ShapeChanged(ColliderRecord& record, const SceneObject* bodyObject);
+  // Whether the collider's own fields moved away from what its shape was built from.
+  bool FieldsChanged(const ColliderRecord& record) const;
   bullet::ShapeDesc FullShape(const ColliderRecord& record) const;
   void SyncBody(BodyRecord& record);
   void SyncStatic(ColliderRecord& record);
   void Adopt();
+  void QueueBody(BodyRecord& record);
+  void QueueCollider(ColliderRecord& record);
+  void QueueObject(SceneObject& object);
+  void CheckFields();
   void WriteBack();
   void Report();
   void ReportContact(const bullet::ContactEvent& event);
@@ -118,6 +138,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<ColliderRecord> colliders_;
   int unassigned_ = 0;
   bool adopted_ = false;
+  bool fieldsDue_ = true;  // a step or a new frame since fields were last looked at
+  std::vector<int> queuedBodies_, queuedStatics_;  // slots
   std::vector<std::pair<uint64_t, uint64_t>> ignored_;
   std::vector<bullet::ContactEvent> contacts_;
   std::vector<bullet::TriggerEvent> triggers_;

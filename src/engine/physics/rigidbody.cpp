@@ -100,10 +100,12 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::MovePosition(Vec3 position) {
   movePosition_ = position;
+  if (system_) system_->Touch(*this);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
   moveRotation_ = rotation;
+  if (system_) system_->Touch(*this);
 }
 
 }  // namespace sky

@@ -16,6 +16,7 @@ void TerrainCollider::SetHeights(int samplesPerRow, std::vector<float> rowAfterR
   heights = std::move(rowAfterRow);
   cellSize = cell;
   ++revision_;
+  Changed();
 }
 
 void TerrainCollider::FillShape(bullet::ShapeDesc& shape, Vec3) const {

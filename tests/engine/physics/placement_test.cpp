@@ -108,8 +108,9 @@ TEST_F(TestWorld, FieldsChangedFromCodeTakeEffectAtTheNextStep) {
   EXPECT_EQ(ball->transform().position().y, held.y);
   EXPECT_GT(ball->transform().position().z, held.z + 1);
 
-  // A bigger collider is seen by the next query.
+  // A bigger collider is seen by the queries of the next frame.
   ball->GetComponent<SphereCollider>()->radius = 3;
+  RunFrame();
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(ball->transform().position() + Vec3(10, 0, 0), {-1, 0, 0}, &hit));
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "physics_fixture.h"
 #include "platform/log.h"
@@ -92,6 +94,53 @@ TEST_F(QueryTest, RaycastAllLinecastAndOverlapSphereHonourLayerMask) {
   EXPECT_EQ(overlapping(Physics::kAllLayers), (std::vector<std::string>{"Far", "Gate"}));
   EXPECT_EQ(overlapping(Bit(kFar)), std::vector<std::string>{"Far"});
   EXPECT_TRUE(overlapping(Bit(kNear) | Bit(kCraft)).empty());
+}
+
+// Between two queries of one frame the physics looks only at what the scene reports changed;
+// each change here must still be seen by the very next query.
+TEST_F(QueryTest, ChangesBetweenQueriesOfOneFrameAreSeenByTheNext) {
+  // A crate on a rack (no body) beside the ray along +z, and the drone's hull below it.
+  SceneObject* rack = Make("Rack", {3, 0, 3});
+  SceneObject* crate = StaticBox("Crate", {3, 0, 3}, {1, 1, 1});
+  crate->transform().SetParent(rack);
+  SceneObject* drone = FindObject("Drone");
+  SceneObject* hull = FindObject("Hull");
+  SceneObject* near = FindObject("Near");
+  auto first = [](Vec3 origin) {
+    RaycastHit hit;
+    if (!Physics::Raycast(origin, {0, 0, 1}, &hit, 100, ~Bit(kGate))) return std::string("-");
+    return hit.collider->name() + "@" + std::to_string(static_cast<int>(hit.distance * 10));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 origin;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"the rack moves the crate onto the ray", [&] { rack->transform().SetPosition({0, 0, 3}); },
+       {0, 0, 0}, "Near@45", "Crate@25"},
+      {"the rack grows the crate", [&] { rack->transform().SetLocalScale({3, 3, 3}); },
+       {0, 0, 0}, "Crate@25", "Crate@15"},
+      {"the crate's own move", [&] { crate->transform().SetLocalPosition({0, 5, 0}); },
+       {0, 0, 0}, "Crate@15", "Near@45"},
+      {"a layer left out of the mask", [&] { near->SetLayer(kGate); }, {0, 0, 0}, "Near@45",
+       "Far@95"},
+      {"switched off", [&] { FindObject("Far")->SetActive(false); }, {0, 0, 0}, "Far@95",
+       "Hull@145"},
+      {"the hull moves on its body", [&] { hull->transform().SetLocalPosition({0, 0, -2}); },
+       {0, 0, 0}, "Hull@145", "Hull@125"},
+      {"the body is placed", [&] { drone->transform().SetPosition({0, 0, 20}); }, {0, 0, 0},
+       "Hull@125", "Hull@175"},
+      {"the body is moved", [&] { drone->GetComponent<Rigidbody>()->MovePosition({0, 0, 30}); },
+       {0, 0, 0}, "Hull@175", "Hull@275"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first(c.origin), c.before) << c.what;
+    c.change();
+    EXPECT_EQ(first(c.origin), c.after) << c.what;
+  }
 }
 
 TEST_F(QueryTest, IgnoredPairsAndSeparatedLayersPassThrough) {
