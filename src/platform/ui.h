@@ -22,6 +22,14 @@ class Canvas : public Component {
 
   // Reference units to pixels for the current screen.
   float scaleFactor() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class UiSystem;
+  uint64_t serial_ = NextSerial();  // the order canvases were made in
+  static uint64_t NextSerial();
 };
 
 // Where a UI object sits in its parent's rectangle: anchors are fractions of the parent,

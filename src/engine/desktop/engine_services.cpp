@@ -78,6 +78,7 @@ HeadlessHooks HeadlessGameHooks(const AppOptions& options) {
     *settings = PrefsStore(paths.data / InputBindings::kSettingsFile);
     settings->Load();
     InstallPlaySystems(runtime, paths, *settings);
+    runtime.System<UiSystem>()->SetDrawing(false);  // nobody sees it
     RegisterClipNamesOnly(paths.content);
     for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
       Assets::RegisterTexture(std::string(t.name), t.width, t.height);

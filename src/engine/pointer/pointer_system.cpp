@@ -17,13 +17,20 @@ void PointerSystem::Report(SceneObject& object, bool enter) {
 }
 
 void PointerSystem::BeforeUpdate() {
-  SceneObject* under = nullptr;
   const Runtime& runtime = Runtime::Current();
   const auto* input = runtime.System<InputSystem>();
+  if (!input) return;
   const auto* ui = runtime.System<UiSystem>();
+  const bool onUi = ui && ui->pointerOnUi();
+  const Vec2 p = input->mousePosition();
+  bool buttons = false;
+  for (int b = 0; b < 3; ++b) buttons = buttons || input->MouseButtonDown(b) || input->MouseButtonUp(b);
+  if (p == lastPosition_ && onUi == lastOnUi_ && !buttons) return;
+  lastPosition_ = p;
+  lastOnUi_ = onUi;
+  SceneObject* under = nullptr;
   Camera* camera = Camera::main();
-  if (input && camera && !(ui && ui->pointerOnUi())) {
-    const Vec2 p = input->mousePosition();
+  if (camera && !onUi) {
     const Ray ray = camera->ScreenPointToRay({p.x, p.y, 0});
     RaycastHit hit;
     if (Physics::Raycast(ray.origin, ray.direction, &hit, camera->farClipPlane) && hit.collider)

@@ -46,17 +46,33 @@ UiSystem* UiSystem::Find() {
   return Runtime::HasCurrent() ? Runtime::Current().System<UiSystem>() : nullptr;
 }
 
-void UiSystem::Collect() {
+void UiSystem::AddCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+    canvases_.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+}
+
+void UiSystem::Collect(int pass) {
+  if (collected_ == pass) return;
+  collected_ = pass;
+  if (!adopted_) {
+    adopted_ = true;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+      if (c->isActiveAndEnabled()) AddCanvas(*c);
+  }
   elements_.clear();
   std::vector<Canvas*> canvases;
-  for (Canvas* c : FindObjectsOfType<Canvas>()) {
-    if (!c->enabled()) continue;
+  for (Canvas* c : canvases_) {
     const SceneObject* parent = c->gameObject().transform().parent();
     if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn with its canvas
     canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->serial_ < b->serial_;
   });
   for (Canvas* c : canvases) {
     const UiLayout::Frame frame = UiLayout::CanvasFrame(*c);
@@ -103,10 +119,13 @@ void UiSystem::BeforeUpdate() {
   InputSystem* input = InputSystem::Find();
   if (!input) return;
   if (input->ActionDown(InputAction::Help)) help_.Toggle();
-  Collect();
+  ++pass_;
   HandlePointer(*input);
   HoldFireButtons(*input);
-  if (KeyFocus::Asked(*input)) focus_.Handle(*input, Reachable());
+  if (KeyFocus::Asked(*input)) {
+    Collect(pass_);
+    focus_.Handle(*input, Reachable());
+  }
 }
 
 void UiSystem::HoldFireButtons(const InputSystem& input) {
@@ -118,6 +137,8 @@ void UiSystem::HoldFireButtons(const InputSystem& input) {
     if (b->pressed() && b != pressed_.get()) b->Release(false);
     return true;
   });
+  if (!input.FireHeld(0) && !input.FireHeld(1) && !input.FireHeld(2)) return;
+  Collect(pass_);
   for (const Element& e : elements_) {
     auto* b = e.object->GetComponent<Button>();
     if (!b || b->fireButton < 0 || !b->interactable || b->pressed()) continue;
@@ -130,6 +151,7 @@ void UiSystem::HoldFireButtons(const InputSystem& input) {
 void UiSystem::HandlePointer(InputSystem& input) {
   const Vec2 at = input.mousePosition();
   if (input.MouseButtonDown(0)) {
+    Collect(pass_);
     const Hit hit = HitTest(at);
     if (hit.button) {
       pressed_ = hit.button;
@@ -166,11 +188,16 @@ void UiSystem::HandlePointer(InputSystem& input) {
 }
 
 void UiSystem::Render() {
-  Collect();
   list_.Clear();
+  const Vec2 screen = ScreenVec();
+  if (!drawing_) {
+    // The GUI pass still runs its rules; what they draw is thrown away with the list.
+    gui_.Begin(list_, screen.y);
+    return;
+  }
+  Collect(++pass_);
   for (const Element& e : elements_) DrawElement(e);
   if (focus_.shown()) focus_.Draw(list_, Reachable());
-  const Vec2 screen = ScreenVec();
   if (help_.shown()) {
     const InputSystem* input = InputSystem::Find();
     help_.Draw(list_, input ? input->bindings() : InputBindings::Defaults(), screen);

@@ -27,6 +27,8 @@ class InputSystem;
 // Canvases draw by rising sortingOrder (ties in the order they were made), the objects of a
 // canvas in hierarchy order, children over their parents. A canvas inside another canvas is
 // part of it.
+// Without drawing (headless) it still lays out and clicks, when a press or a held fire control
+// needs the layout, but builds no draw list.
 class UiSystem : public EngineSystem {
  public:
   // The UI system of the current runtime, or null.
@@ -35,6 +37,12 @@ class UiSystem : public EngineSystem {
   void BeforeUpdate() override;
   void Render() override;
   void Gui(const std::function<void()>& drawBehaviours) override;
+
+  // Whether Render builds the draw list (on by default).
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+  // Canvases join while enabled.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
 
   // Complete once the GUI pass has run; rebuilt every frame.
   const UiDrawList& drawList() const { return list_; }
@@ -55,7 +63,8 @@ class UiSystem : public EngineSystem {
     bool blocked = false;  // a raycast target with no interactable button to give the press to
   };
 
-  void Collect();
+  // Lays out the canvases, once per frame pass (`pass` counts them).
+  void Collect(int pass);
   void Visit(SceneObject& object, const UiLayout::Frame& parent);
   Hit HitTest(Vec2 point) const;
   // The buttons a click could reach now, in draw order: shown, pressable, not covered at their
@@ -68,6 +77,11 @@ class UiSystem : public EngineSystem {
   void DrawJoystick(const Joystick& joystick, const UiLayout::Frame& frame);
 
   std::vector<Element> elements_;  // draw order
+  int collected_ = -1;              // the pass elements_ were laid out for
+  int pass_ = 0;
+  std::vector<Canvas*> canvases_;   // enabled ones, as they came
+  bool adopted_ = false;            // the canvases made before this system are known
+  bool drawing_ = true;
   UiDrawList list_;
   ImmediateGui gui_;
   ControlsHelp help_;

@@ -153,6 +153,18 @@ TEST_F(UiTest, CanvasesDrawBySortingOrderChildrenOverParents) {
   for (const UiQuad& q : Items<UiQuad>()) order.push_back(q.color);
   EXPECT_EQ(order,
             (std::vector<Color>{Color::black(), Color::red(), Color::green(), Color::blue()}));
+
+  // Canvases of one sorting order draw in the order they were made, also after a pause.
+  bottom->SetActive(false);
+  SceneObject* late = MakeCanvas(1);
+  colourOf(late, Color::white());
+  Frames();
+  bottom->SetActive(true);
+  Frames();
+  order.clear();
+  for (const UiQuad& q : Items<UiQuad>()) order.push_back(q.color);
+  EXPECT_EQ(order, (std::vector<Color>{Color::black(), Color::white(), Color::red(),
+                                       Color::green(), Color::blue()}));
 }
 
 }  // namespace

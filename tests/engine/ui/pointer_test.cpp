@@ -143,6 +143,30 @@ TEST_F(UiTest, TheJoystickFollowsDragsWithinItsRadius) {
   ExpectNear(joystick->value(), {0, 0});
 }
 
+// Headless nobody sees the UI: it still lays out, clicks and holds fire buttons, but draws
+// nothing; a canvas switched off takes no clicks until it is back.
+TEST_F(UiTest, WithoutDrawingButtonsStillClickAndHold) {
+  ui->SetDrawing(false);
+  SceneObject* canvas = MakeCanvas();
+  Button* button = MakeButton(canvas, {0, 0}, {100, 40}, recorder);
+  auto tap = [&] {
+    Press(Centre());
+    Release(Centre());
+    Frames();
+  };
+  tap();
+  EXPECT_EQ(recorder->journal, (Journal{"press", "release", "click"}));
+  canvas->GetComponent<Canvas>()->SetEnabled(false);
+  tap();
+  EXPECT_EQ(recorder->journal.size(), 3u) << "a switched-off canvas is not laid out";
+  canvas->GetComponent<Canvas>()->SetEnabled(true);
+  button->fireButton = 1;
+  input->Push(InputEvent::Key("j", true));
+  Frames();
+  EXPECT_TRUE(button->pressed());
+  EXPECT_TRUE(ui->drawList().items().empty());
+}
+
 }  // namespace
 }  // namespace sky::test
 
