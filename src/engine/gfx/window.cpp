@@ -16,9 +16,11 @@ struct Window::Sdl {
   SDL_GLContext context = nullptr;
   bool gamepads = false;  // the game controller subsystem started
   std::map<SDL_JoystickID, SDL_GameController*> pads;
+  GLsync frameDone = nullptr;  // passed when the driver has drawn the last frame shown
 
   ~Sdl() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    if (frameDone) glDeleteSync(frameDone);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -237,6 +239,15 @@ void Window::PollEvents(std::vector<WindowEvent>& events) {
 
 void Window::SwapBuffers() {
   SDL_GL_SwapWindow(sdl_->window);
+  // With nothing else holding frames back (no vertical sync, an offscreen driver) the driver
+  // would queue them, and their memory, without end: each frame waits until the one before it
+  // is drawn, so that at most one is on its way. A second at most, for a driver that hangs.
+  constexpr GLuint64 kPatience = 1'000'000'000;
+  if (sdl_->frameDone) {
+    glClientWaitSync(sdl_->frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience);
+    glDeleteSync(sdl_->frameDone);
+  }
+  sdl_->frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 int Window::width() const {
