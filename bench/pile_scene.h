@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "platform/math.h"
@@ -30,6 +31,23 @@ inline std::vector<PileBody> PileBodies() {
                    (i + layer) % 2 == 1});
   }
   return out;
+}
+
+// Units circling the pile as real units fly: static colliders moved by their transforms, each
+// probing ahead and below with a ray and feeling around with a sphere every frame.
+inline constexpr int kProbers = 100;
+inline constexpr float kProberRing = 30, kProberHeight = 3, kProberSize = 2;
+inline constexpr float kAheadRay = 20, kBelowRay = 10, kFeelRadius = 4;
+
+struct ProberPose {
+  Vec3 position, forward;
+};
+
+// Where unit `i` is at frame `frame`.
+inline ProberPose ProberAt(int i, int frame) {
+  const float a = 6.2831853f * static_cast<float>(i) / kProbers + 0.01f * static_cast<float>(frame);
+  return {{kProberRing * std::cos(a), kProberHeight, kProberRing * std::sin(a)},
+          {-std::sin(a), 0, std::cos(a)}};
 }
 
 }  // namespace sky::bench

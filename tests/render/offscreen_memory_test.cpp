@@ -32,9 +32,11 @@ OffscreenRun RunOffscreen(int frames, const TempDir& dir) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LP_NUM_THREADS", "2", 1);
     // The GL driver's shader compiler keeps memory the leak checker cannot place (see the
-    // screenshot runs); the game's own leaks are checked by the headless runs.
+    // screenshot runs); the game's own leaks are checked by the headless runs. The sanitizer's
+    // quarantine of freed memory would grow by itself: it is not the game's.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+    const std::string options =
+        (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0:quarantine_size_mb=0";
     setenv("ASAN_OPTIONS", options.c_str(), 1);
     if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
       _exit(126);
