@@ -57,6 +57,9 @@ OffscreenRun RunOffscreen(int frames, const TempDir& dir) {
 }
 
 TEST(OffscreenMemoryTest, SixHundredFramesTakeLittleMoreThanSixty) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "memory figures under the sanitizer are the sanitizer's own";
+#endif
   TempDir dir("sky-offscreen-memory");
   const OffscreenRun few = RunOffscreen(60, dir);
   if (!few.ran) GTEST_SKIP() << "no offscreen window here";
