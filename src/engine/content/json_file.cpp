@@ -1,34 +1,13 @@
 #include "engine/content/json_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/json_text.h"
 #include "engine/content/content_error.h"
 
 namespace sky {
-namespace {
-
-size_t TokenStart(std::string_view text, size_t last) {
-  if (last >= text.size()) return last;
-  if (text[last] == '"') {
-    for (size_t i = last; i-- > 0;) {
-      size_t backslashes = 0;
-      while (i >= backslashes + 1 && text[i - backslashes - 1] == '\\') ++backslashes;
-      if (text[i] == '"' && backslashes % 2 == 0) return i;
-    }
-    return last;
-  }
-  auto word = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
-  };
-  size_t start = last;
-  while (start > 0 && word(text[last]) && word(text[start - 1])) --start;
-  return start;
-}
-
-}  // namespace
 
 Json JsonFile::Read(const std::filesystem::path& path, const std::string& display) {
   std::ifstream in(path, std::ios::binary);
@@ -44,7 +23,7 @@ Json JsonFile::Parse(std::string_view text, const std::string& display) {
   } catch (const nlohmann::json::parse_error& e) {
     // The error's byte count points at the last character of the offending token; the line
     // and column given are where that token starts.
-    const size_t at = TokenStart(text, std::min(e.byte == 0 ? 0 : e.byte - 1, text.size()));
+    const size_t at = json_text::TokenStart(text, std::min(e.byte == 0 ? 0 : e.byte - 1, text.size()));
     const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
     const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
     const size_t column = lineStart == std::string_view::npos || at == 0 ? at + 1 : at - lineStart;
