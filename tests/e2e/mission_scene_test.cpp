@@ -14,7 +14,7 @@ namespace {
 const Json kOk = {640, 188};      // the briefing's "OK"
 const Json kPause = {1235, 680};  // the HUD's pause button, top right
 const Json kResume = {872, 397};  // the pause panel's "Resume"
-const Json kCoins = {640, 391};   // the fail panel's coin revive
+const Json kCoins = {640, 335};   // the fail panel's coin revive
 
 // A press and, two frames (or a twentieth of a second) later, the release.
 void Tap(Json& steps, const Json& at, const std::string& when, const Json& time) {

@@ -17,6 +17,7 @@ struct AppOptions {
   std::string contentDir;  // empty: $SKYFANG_CONTENT, beside the executable, the source tree
   std::string script;      // a scripted session to play (headless, or with --screenshot)
   std::string screenshot;  // desktop: save the last of --frames frames as this PNG file, then quit
+  int captureWidth = 1280, captureHeight = 720;  // with --screenshot: the window's size
   std::optional<int> level;  // headless: play this mission of the mission scene to its end
   bool autopilot = false;    // with --level: the gunship's autopilot flies and fights
   // Which autopilot: "full" (quick, knows where everything is) or "human" (a person's limits).

@@ -29,6 +29,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", options.screenshot,
                  "save the last frame as a PNG file and quit (with --frames N: the Nth)");
+  std::string size;
+  app.add_option("--size", size, "with --screenshot: the window's size, WIDTHxHEIGHT (1280x720)");
   app.add_option("--level", options.level,
                  "headless: play this mission of the mission scene (build index 1) to its end")
       ->check(CLI::NonNegativeNumber);
@@ -55,6 +57,23 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   if (!options.screenshot.empty() && options.headless) {
     std::fprintf(stderr, "skyfang: --screenshot draws in a window; it cannot go with --headless\n");
     return 2;
+  }
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 ||
+        h < 240 || w > 7680 || h > 4320) {
+      std::fprintf(stderr,
+                   "skyfang: --size is WIDTHxHEIGHT, from 320x240 to 7680x4320, not \"%s\"\n",
+                   size.c_str());
+      return 2;
+    }
+    if (options.screenshot.empty()) {
+      std::fprintf(stderr, "skyfang: --size is the size of a --screenshot run\n");
+      return 2;
+    }
+    options.captureWidth = w;
+    options.captureHeight = h;
   }
   if (options.level && !options.headless) {
     std::fprintf(stderr, "skyfang: --level needs --headless\n");

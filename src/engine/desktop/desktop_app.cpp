@@ -35,8 +35,6 @@ namespace sky {
 namespace {
 
 constexpr float kCaptureFrame = 1.0f / 60.0f;
-constexpr int kCaptureWidth = 1280;
-constexpr int kCaptureHeight = 720;
 constexpr auto kMinimisedNap = std::chrono::milliseconds(50);
 
 void Complain(const std::string& line) {
@@ -62,8 +60,8 @@ bool SaveScreenshot(const gfx::Renderer& renderer, const gfx::Window& window,
 bool DesktopApp::Open() {
   windowSettings_ = ReadWindowSettings(settings_);
   if (capturing()) {
-    windowSettings_.width = kCaptureWidth;
-    windowSettings_.height = kCaptureHeight;
+    windowSettings_.width = options_.captureWidth;
+    windowSettings_.height = options_.captureHeight;
     windowSettings_.fullscreen = false;
     windowSettings_.vsync = false;
     // A picture to save needs no one to see the window.

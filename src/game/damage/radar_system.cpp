@@ -1,5 +1,7 @@
 #include "game/damage/radar_system.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
@@ -8,20 +10,38 @@
 namespace sky {
 
 void RadarSystem::Start() {
-  const int w = Screen::width();
-  const int h = Screen::height();
   if (Navtexture.empty()) {
     LogError("RadarSystem: no blip texture assigned!");
   } else {
     ringGUIWidth = static_cast<float>(Navtexture[0].width);
     ringGUIHeight = static_cast<float>(Navtexture[0].height);
   }
-  // The square grows in whole steps of the reference width: a screen narrower than 800 pixels
-  // gets no radar at all.
-  Size *= static_cast<float>(w / 800);
-  PositionOffset = {PositionOffset.x * w / 800.0f, PositionOffset.y * h / 480.0f};
   if (!Player) Player = &gameObject();
   if (Scale <= 0) Scale = 1;
+  authoredSize_ = Size;
+  authoredOffset_ = PositionOffset;
+  authoredCorner_ = inposition;
+  Layout();
+}
+
+void RadarSystem::Layout() {
+  const int w = Screen::width();
+  const int h = Screen::height();
+  laidOutWidth_ = w;
+  laidOutHeight_ = h;
+  const RectTransform* slot = GetComponent<RectTransform>();
+  inSlot_ = slot && slot->screenRect().width > 0 && slot->screenRect().height > 0;
+  if (inSlot_) {
+    // The square as large as the rectangle allows, in its middle (GUI pixels are y down).
+    const Rect r = slot->screenRect();
+    Size = std::min(r.width, r.height);
+    inposition = {r.x + (r.width - Size) / 2, h - (r.y + r.height) + (r.height - Size) / 2};
+    return;
+  }
+  // The square grows in whole steps of the reference width: a screen narrower than 800 pixels
+  // gets no radar at all.
+  Size = authoredSize_ * static_cast<float>(w / 800);
+  PositionOffset = {authoredOffset_.x * w / 800.0f, authoredOffset_.y * h / 480.0f};
 
   const Vec2 off = PositionOffset;
   const float halfWidth = static_cast<float>(w / 2);
@@ -45,15 +65,21 @@ void RadarSystem::Start() {
     case AlignmentRadar::MiddleBot:
       inposition = {halfWidth - Size / 2 + off.x, h - Size + off.y};
       break;
+    default:
+      inposition = authoredCorner_;
   }
   inposition = {inposition.x * w / 800.0f, inposition.y * h / 480.0f};
+}
+
+float RadarSystem::Zoom() const {
+  return inSlot_ && authoredSize_ > 0 ? Size / authoredSize_ : 1;
 }
 
 Vec2 RadarSystem::ConvertToNavPosition(Vec3 pos) const {
   if (!Player) return {};
   const Vec3 p = Player->transform().position();
-  return {inposition.x + (pos.x - p.x) / Scale + Size / 2,
-          inposition.y + Size / 2 - (pos.z - p.z) / Scale};
+  const float k = Zoom() / Scale;
+  return {inposition.x + (pos.x - p.x) * k + Size / 2, inposition.y + Size / 2 - (pos.z - p.z) * k};
 }
 
 std::optional<Rect> RadarSystem::BlipRect(const SceneObject& enemy) const {
@@ -61,10 +87,10 @@ std::optional<Rect> RadarSystem::BlipRect(const SceneObject& enemy) const {
   const Vec3 at = enemy.transform().position();
   if (sky::Distance(Player->transform().position(), at) > Distance * Scale) return std::nullopt;
   const Vec2 p = ConvertToNavPosition(at);
-  if (sky::Distance(p, Centre()) + ringGUIWidth / 2 >= Size / 2) return std::nullopt;
+  if (sky::Distance(p, Centre()) + ringGUIWidth * Zoom() / 2 >= Size / 2) return std::nullopt;
   const float s = Scale < 1 ? 2 : Scale;
-  const float bw = ringGUIWidth / s;
-  const float bh = ringGUIHeight / s;
+  const float bw = ringGUIWidth * Zoom() / s;
+  const float bh = ringGUIHeight * Zoom() / s;
   return Rect(p.x - bw / 2, p.y - bh / 2, bw, bh);
 }
 
@@ -76,6 +102,9 @@ void RadarSystem::DrawNav(const std::vector<SceneObject*>& enemyLists) const {
 
 void RadarSystem::OnGUI() {
   if (!Show) return;
+  if (GetComponent<RectTransform>() || Screen::width() != laidOutWidth_ ||
+      Screen::height() != laidOutHeight_)
+    Layout();
   GUI::SetColor({ColorMult.r, ColorMult.g, ColorMult.b, Alpha});
   const Vec2 c = Centre();
   const float yaw = Player ? Player->transform().eulerAngles().y : 0;
@@ -84,8 +113,8 @@ void RadarSystem::OnGUI() {
   if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG);
   GUI::RotateAroundPivot(yaw, c);
   if (NavCompass) {
-    const float cw = static_cast<float>(NavCompass.width);
-    const float ch = static_cast<float>(NavCompass.height);
+    const float cw = static_cast<float>(NavCompass.width) * Zoom();
+    const float ch = static_cast<float>(NavCompass.height) * Zoom();
     GUI::DrawTexture(Rect(c.x - cw / 2, c.y - ch / 2, cw, ch), NavCompass);
   }
 }

@@ -13,7 +13,9 @@ namespace sky {
 // The square radar of the mission screen, centred on the gunship: world x to the right, world z
 // up the screen, `Scale` world units per pixel. A blip marks each enemy in range; the compass
 // sits in the middle. Either the map turns with the heading (MapRotation) or the compass does.
-// Sizes are authored for an 800 x 480 screen and adapted on the first frame.
+// Sizes are authored for an 800 x 480 screen and adapted on the first frame and whenever the
+// screen changes size. A radar on a UI object (one with a RectTransform) fits its square into
+// that object's rectangle instead, every frame, and draws its range and marks to that size.
 class RadarSystem : public Behaviour {
   SKY_COMPONENT(RadarSystem)
  public:
@@ -39,6 +41,9 @@ class RadarSystem : public Behaviour {
   void Start() override;
   void OnGUI() override;
 
+  // Places the square for the screen as it is now.
+  void Layout();
+
   // Where a world point appears on the radar, in GUI pixels; heights are ignored.
   Vec2 ConvertToNavPosition(Vec3 pos) const;
   // Draws the blips of one group of objects.
@@ -49,6 +54,13 @@ class RadarSystem : public Behaviour {
 
  private:
   Vec2 Centre() const { return {inposition.x + Size / 2, inposition.y + Size / 2}; }
+  // Drawn size over authored size: 1 unless the square fits a UI rectangle.
+  float Zoom() const;
+
+  float authoredSize_ = 0;
+  Vec2 authoredOffset_, authoredCorner_;
+  int laidOutWidth_ = -1, laidOutHeight_ = -1;
+  bool inSlot_ = false;
 };
 
 }  // namespace sky

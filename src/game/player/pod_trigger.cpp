@@ -1,12 +1,14 @@
 #include "game/player/pod_trigger.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "game/player/bullet_cs.h"
 #include "game/player/missile_cs.h"
 #include "game/player/player_control.h"
 #include "platform/input.h"
 #include "platform/reflect.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace sky {
@@ -55,13 +57,16 @@ void PodTrigger::OnGUI() {
   } else {
     return;
   }
+  const float scale = std::sqrt(static_cast<float>(Screen::width()) * Screen::height() /
+                                (1280.0f * 720.0f));
   GUIStyle style;
-  style.fontSize = 15;
+  style.fontSize = static_cast<int>(std::lround(15 * scale));
   style.textColor = count > 0 ? Color{1, 0.82f, 0.4f, 1} : Color{1, 0.35f, 0.3f, 1};
   const std::string text = label + " [" + Upper(triggerKey) + "]  " + std::to_string(count) +
                            "/" + std::to_string(capacity) +
                            (count > 0 ? "" : "  RELOAD [" + Upper(reloadKey) + "]");
-  GUI::Label(Rect(labelPosition.x, labelPosition.y, 320, 22), text, style);
+  GUI::Label(Rect(labelPosition.x * scale, labelPosition.y * scale, 320 * scale, 22 * scale), text,
+             style);
 }
 
 }  // namespace sky

@@ -15,7 +15,9 @@ class PodTrigger : public Behaviour {
   std::string triggerKey = "g";
   std::string reloadKey = "r";
   std::string label = "POD";
-  Vec2 labelPosition{20, 150};  // pixels from the top-left
+  // Pixels from the top-left on a 1280 x 720 screen; other screens scale it, and the text, as the
+  // HUD's canvas scales (by the root of the screen's area).
+  Vec2 labelPosition{20, 150};
   bool held = false;
 
   void Update() override;

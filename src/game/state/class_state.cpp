@@ -5,6 +5,7 @@
 #include "game/state/chosen_level.h"
 #include "game/state/global_engine.h"
 #include "game/state/global_game_state.h"
+#include "game/state/mission_stats.h"
 
 namespace sky::ClassState {
 namespace {
@@ -20,6 +21,7 @@ void Reset() {
   GlobalGameState::ResetClassState();
   GlobalEngine::ResetClassState();
   ChosenLevel::Level_No = 0;
+  MissionStats::Reset();
   for (void (*reset)() : Resets()) reset();
 }
 

@@ -2,10 +2,10 @@
 
 namespace sky {
 
-// The game's class-wide values (the shared combat state, the chosen mission, the classic flow's
-// settings, each subsystem's current controllers and gates) back to those of a fresh run. The
-// program does it once at start and test fixtures before each test; nothing else does: the
-// pools, the chosen mission and the classic settings survive scene changes.
+// The game's class-wide values (the shared combat state, the chosen mission, the mission's
+// counters, the classic flow's settings, each subsystem's current controllers and gates) back to
+// those of a fresh run. The program does it once at start and test fixtures before each test;
+// nothing else does: the pools, the chosen mission and the classic settings survive scene changes.
 namespace ClassState {
 void Reset();
 // A subsystem's own class-wide values join the reset; returns true, so that the file that owns

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -125,6 +126,52 @@ TEST_F(RadarSystemTest, BlipMustLieWhollyInsideTheCircle) {
   EXPECT_TRUE(Blip({191, 0, 0}).has_value());
   EXPECT_FALSE(Blip({193, 0, 0}).has_value()) << "its centre is inside, its edge is not";
   EXPECT_FALSE(Blip({140, 0, 140}).has_value());
+}
+
+// The mission screen's radar sits in a UI rectangle in the top-left corner: its square stays
+// inside that rectangle however the window is resized, and its range fills the square.
+TEST_F(RadarSystemTest, SquareFollowsItsSlotOnEveryResize) {
+  ScreenSize::Set(1280, 720);
+  SceneObject* canvas = CreateObject("UI Root");
+  canvas->AddComponent<Canvas>();
+  gunship = CreateObject("Player");
+  SceneObject* slot = CreateObject("Radar");
+  slot->transform().SetParent(canvas, false);
+  auto* rt = slot->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+  rt->anchoredPosition = {5, -5};
+  rt->sizeDelta = {122, 122};
+  radar = slot->AddComponent<RadarSystem>();
+  radar->Navtexture = {blip};
+  radar->Player = gunship;
+  radar->Size = 180;
+  radar->Scale = 4;
+  radar->PositionAlignment = AlignmentRadar::LeftTop;
+  radar->PositionOffset = {5, 5.333f};
+  Frames();
+  struct Case {
+    int w, h;
+  };
+  // Back and forth: a size seen before gives the same square again.
+  for (const Case c : {Case{800, 480}, Case{1920, 1080}, Case{1280, 720}, Case{800, 480},
+                       Case{1024, 768}, Case{3840, 2160}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    ScreenSize::Set(c.w, c.h);
+    radar->OnGUI();
+    const Rect r = rt->screenRect();  // y up
+    const Rect box(r.x, c.h - r.yMax(), r.width, r.height);
+    EXPECT_NEAR(radar->Size, std::min(r.width, r.height), 1e-3);
+    EXPECT_GE(radar->inposition.x, box.x - 1e-3);
+    EXPECT_GE(radar->inposition.y, box.y - 1e-3);
+    EXPECT_LE(radar->inposition.x + radar->Size, box.xMax() + 1e-3);
+    EXPECT_LE(radar->inposition.y + radar->Size, box.yMax() + 1e-3);
+    // 180 authored pixels of 4 units each: an enemy 300 units east is 300/720 of the square
+    // right of its middle on every screen.
+    const auto b = Blip({300, 0, 0});
+    ASSERT_TRUE(b.has_value());
+    EXPECT_NEAR(b->center().x - (radar->inposition.x + radar->Size / 2),
+                radar->Size * 300 / 720.0f, 1e-2);
+  }
 }
 
 class RadarDrawingTest : public RadarSystemTest {

@@ -7,6 +7,7 @@
 #include "game/state/first_run.h"
 #include "game/state/global_engine.h"
 #include "game/state/global_game_state.h"
+#include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
 #include "game/state/wallet.h"
 #include "platform/log.h"
@@ -101,6 +102,9 @@ TEST_F(StateTest, ResetPutsBackEveryClassWideValue) {
   GlobalGameState::c_missileCount = 0;
   GlobalEngine::maxLevel = 12;
   ChosenLevel::Level_No = 7;
+  MissionStats::Start(12);
+  MissionStats::AddShot(3);
+  MissionStats::AddKill("Drone", 50, {}, 14);
   static int resets = 0;
   ClassState::Add([] { ++resets; });
   ClassState::Reset();
@@ -108,6 +112,10 @@ TEST_F(StateTest, ResetPutsBackEveryClassWideValue) {
   EXPECT_EQ(GlobalGameState::c_missileCount, 500);
   EXPECT_EQ(GlobalEngine::maxLevel, 0);
   EXPECT_EQ(ChosenLevel::Level_No, 0);
+  EXPECT_EQ(MissionStats::totals().shots, 0);
+  EXPECT_EQ(MissionStats::totals().kills, 0);
+  EXPECT_FALSE(MissionStats::totals().running);
+  EXPECT_TRUE(MissionStats::kills().empty());
   EXPECT_EQ(resets, 1) << "a subsystem's own values go back with the rest";
 }
 
