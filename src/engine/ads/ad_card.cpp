@@ -51,8 +51,8 @@ AdCard* AdCard::Top() {
 }
 
 AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
+  // The card belongs to the screen it was shown on: a scene change takes it down.
   SceneObject* root = CreateObject(video ? "Ad video" : "Ad interstitial");
-  DontDestroyOnLoad(root);
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = 1000;  // over every screen of the game
   Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});

@@ -13,7 +13,8 @@ namespace sky {
 // can be closed at any moment, but reports completion only when its countdown reaches the end.
 // The card is modal: the screen under it is shaded and takes no clicks, the game's clock stands
 // still (time scale 0) until it closes and then runs as it did, and the back key closes it as
-// its Close button does. Whether a watched video pays is for whoever showed it, so the card
+// its Close button does. A card never outlives the scene it was shown in. Whether a watched
+// video pays is for whoever showed it, so the card
 // itself never claims a reward.
 class AdCard : public Behaviour {
   SKY_COMPONENT(AdCard)
@@ -23,7 +24,8 @@ class AdCard : public Behaviour {
   std::function<void()> onCompleted;  // a video watched to the end
   std::function<void()> onClosed;     // the card went away, watched or not
 
-  // Builds a card (kept across scene loads) and returns it; it is gone once closed.
+  // Builds a card in the scene on show and returns it; it is gone once closed, or with its
+  // scene.
   static AdCard* Open(bool video, float seconds, const std::string& title);
 
   // The newest card still open, or null.

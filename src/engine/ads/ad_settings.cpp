@@ -42,6 +42,7 @@ AdSettings AdSettings::Parse(const std::string& text, const std::string& origin,
     s.videoSeconds = j.value("videoSeconds", s.videoSeconds);
     s.testMode = j.value("testMode", s.testMode);
     s.seed = j.value("seed", s.seed);
+    s.cards = j.value("cards", s.cards);
     if (j.contains("identifiers")) ReadIdentifiers(j["identifiers"], s.identifiers);
   } catch (const std::exception& e) {
     LogWarning(origin + ": " + e.what() + "; these ad settings are ignored");

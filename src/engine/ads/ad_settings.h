@@ -17,7 +17,7 @@ struct AdNetworkSettings {
 // The ad networks' settings, read from JSON files:
 //
 //   {"first": {"fillRate": 0.8, "readySeconds": 2}, "second": {"fillRate": 0.5},
-//    "interstitialSeconds": 5, "videoSeconds": 15, "testMode": false, "seed": 7,
+//    "interstitialSeconds": 5, "videoSeconds": 15, "testMode": false, "seed": 7, "cards": true,
 //    "identifiers": {"testBannerUnit": "...", "testInterstitialUnit": "...",
 //                    "testRewardedUnit": "...", "defaultGameId": "...",
 //                    "testDevices": ["...", "..."]}}
@@ -29,6 +29,8 @@ struct AdSettings {
   float interstitialSeconds = 5;  // before an interstitial may be closed
   float videoSeconds = 15;        // a rewarded video's length
   bool testMode = false;          // every request is a test request and always fills
+  // False: no full-screen card at all, test or not: no interstitial or video is ever ready.
+  bool cards = true;
   uint64_t seed = 1;              // the networks' fill draws
   // The published test units, the default game and the test devices come with the game's
   // settings file (content/settings/ads.json); none is built in.

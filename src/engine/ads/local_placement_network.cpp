@@ -31,21 +31,25 @@ void LocalPlacementNetwork::Show(const std::string& placement,
   AdCard* card = AdCard::Open(true, settings_.videoSeconds,
                               testMode_ ? "Test ad" : "Advertisement: " + placement);
   card_ = card;
-  card->onClosed = [card = Ref<AdCard>(card), onResult = std::move(onResult)] {
+  onResult_ = std::move(onResult);
+  card->onClosed = [this, card = Ref<AdCard>(card)] {
     const ShowResult result =
         card && card->completed() ? ShowResult::Finished : ShowResult::Skipped;
-    if (onResult) onResult(result);
+    if (auto report = std::exchange(onResult_, nullptr)) report(result);
   };
 }
 
 void LocalPlacementNetwork::Advance(float seconds) {
+  // A card its scene took down was not watched to the end.
+  if (onResult_ && !card_)
+    if (auto report = std::exchange(onResult_, nullptr)) report(ShowResult::Skipped);
   const float rate = settings_.second.fillRate;
   for (auto& [name, p] : placements_) {
     if (!p.loading) continue;
     p.wait -= seconds;
     if (p.wait > 0) continue;
     p.loading = false;
-    p.ready = testMode_ || rate >= 1 || random_.value() < rate;
+    p.ready = settings_.cards && (testMode_ || rate >= 1 || random_.value() < rate);
     // An unfilled placement asks again after another wait.
     if (!p.ready) p = Placement{settings_.second.readySeconds, true, false};
   }

@@ -44,6 +44,7 @@ class LocalPlacementNetwork : public PlacementAdNetwork {
   // Placements are learned from the questions asked about them.
   mutable std::map<std::string, Placement, std::less<>> placements_;
   Ref<AdCard> card_;
+  std::function<void(ShowResult)> onResult_;  // of the card on show
 };
 
 }  // namespace sky

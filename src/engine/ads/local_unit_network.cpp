@@ -7,42 +7,6 @@
 #include "platform/ui.h"
 
 namespace sky {
-namespace {
-
-// Where each slot sits on the 800 x 480 reference screen.
-Vec2 Anchor(AdPosition position) {
-  switch (position) {
-    case AdPosition::Top:
-      return {0.5f, 1};
-    case AdPosition::Bottom:
-      return {0.5f, 0};
-    case AdPosition::TopLeft:
-      return {0, 1};
-    case AdPosition::TopRight:
-      return {1, 1};
-    case AdPosition::BottomLeft:
-      return {0, 0};
-    case AdPosition::BottomRight:
-      return {1, 0};
-    case AdPosition::Center:
-      break;
-  }
-  return {0.5f, 0.5f};
-}
-
-Vec2 SizeOf(AdSize size) {
-  switch (size) {
-    case AdSize::Banner:
-      return {320, 50};
-    case AdSize::MediumRectangle:
-      return {300, 250};
-    case AdSize::SmartBanner:
-      break;
-  }
-  return {0, 50};  // the full width of the screen
-}
-
-}  // namespace
 
 LocalUnitNetwork::LocalUnitNetwork(const AdSettings& settings)
     : settings_(settings), random_(settings.seed) {}
@@ -78,7 +42,7 @@ void LocalUnitNetwork::HideBanner(BannerId banner) {
   auto it = banners_.find(banner);
   if (it == banners_.end()) return;
   it->second.hidden = true;
-  if (it->second.view) it->second.view->SetActive(false);
+  Place(it->second);
 }
 
 void LocalUnitNetwork::DestroyBanner(BannerId banner) {
@@ -93,27 +57,25 @@ SceneObject* LocalUnitNetwork::BannerObject(BannerId banner) const {
   return it == banners_.end() ? nullptr : it->second.view.get();
 }
 
-void LocalUnitNetwork::Present(Banner& banner) {
+void LocalUnitNetwork::Place(Banner& banner) {
+  AdSlot* slot = banner.filled && !banner.hidden ? AdSlot::Find(banner.position) : nullptr;
+  if (banner.view && slot == banner.slot.get()) return;
   if (banner.view) Destroy(banner.view.get());
-  SceneObject* root = CreateObject("Ad banner");
-  DontDestroyOnLoad(root);
-  root->AddComponent<Canvas>()->sortingOrder = 900;
-  SceneObject* slot = CreateObject("Banner");
-  slot->transform().SetParent(root, false);
-  auto* rect = slot->AddComponent<RectTransform>();
-  const Vec2 anchor = Anchor(banner.position);
-  const Vec2 size = SizeOf(banner.size);
-  rect->anchorMin = {size.x == 0 ? 0 : anchor.x, anchor.y};
-  rect->anchorMax = {size.x == 0 ? 1 : anchor.x, anchor.y};
-  rect->pivot = anchor;
-  rect->sizeDelta = size;
-  slot->AddComponent<Image>()->color = {0.95f, 0.93f, 0.85f, 1};
-  auto* text = slot->AddComponent<Text>();
+  banner.view.reset();
+  banner.slot = slot;
+  if (!slot) return;
+  SceneObject* view = CreateObject("Ad banner");
+  view->transform().SetParent(&slot->gameObject(), false);
+  auto* rect = view->AddComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  view->AddComponent<Image>()->color = {0.95f, 0.93f, 0.85f, 1};
+  auto* text = view->AddComponent<Text>();
   text->text = banner.test ? "Test ad" : "Ad: " + banner.unitId;
   text->color = Color::black();
   text->fontSize = 16;
-  root->SetActive(!banner.hidden);
-  banner.view = root;
+  banner.view = view;
 }
 
 void LocalUnitNetwork::RequestInterstitial(const std::string& unitId, const AdRequest& request,
@@ -140,10 +102,8 @@ void LocalUnitNetwork::ShowInterstitial() {
   if (!interstitial_.loaded || card_) return;
   interstitial_.loaded = false;
   AdCard* card = OpenCard(false, interstitial_.test, interstitial_.unitId);
-  card->onClosed = [this] {
-    // The handler may ask for the next interstitial at once, replacing this one.
-    if (auto closed = std::exchange(interstitial_.onClosed, nullptr)) closed();
-  };
+  showing_ = Showing::Interstitial;
+  card->onClosed = [this] { CloseShown(); };
 }
 
 void LocalUnitNetwork::RequestRewardedVideo(const std::string& unitId, const AdRequest& request,
@@ -165,23 +125,46 @@ void LocalUnitNetwork::ShowRewardedVideo() {
   if (!video_.loaded || card_) return;
   video_.loaded = false;
   AdCard* card = OpenCard(true, video_.test, video_.unitId);
+  showing_ = Showing::Video;
   card->onCompleted = [this] {
     if (video_.onCompleted) video_.onCompleted();
   };
-  card->onClosed = [this] {
-    video_.onCompleted = nullptr;
-    if (auto closed = std::exchange(video_.onClosed, nullptr)) closed();
-  };
+  card->onClosed = [this] { CloseShown(); };
+}
+
+void LocalUnitNetwork::CloseShown() {
+  switch (std::exchange(showing_, Showing::None)) {
+    case Showing::Interstitial:
+      // The handler may ask for the next interstitial at once, replacing this one.
+      if (auto closed = std::exchange(interstitial_.onClosed, nullptr)) closed();
+      break;
+    case Showing::Video:
+      video_.onCompleted = nullptr;
+      if (auto closed = std::exchange(video_.onClosed, nullptr)) closed();
+      break;
+    case Showing::None:
+      break;
+  }
 }
 
 void LocalUnitNetwork::Advance(float seconds) {
+  // A card its scene took down is closed, unwatched if it was still running.
+  if (showing_ != Showing::None && !card_) CloseShown();
   if (start_.due(seconds)) {
     if (auto ready = std::exchange(onReady_, nullptr)) ready();
   }
-  for (auto& [id, banner] : banners_)
-    if (banner.load.due(seconds) && Fills(banner.test)) Present(banner);
-  if (interstitial_.load.due(seconds)) interstitial_.loaded = Fills(interstitial_.test);
-  if (video_.load.due(seconds)) video_.loaded = Fills(video_.test);
+  for (auto& [id, banner] : banners_) {
+    if (banner.load.due(seconds) && Fills(banner.test)) {
+      banner.filled = true;
+      // The new ad replaces what the view showed.
+      if (banner.view) Destroy(banner.view.get());
+      banner.view.reset();
+    }
+    Place(banner);
+  }
+  if (interstitial_.load.due(seconds))
+    interstitial_.loaded = settings_.cards && Fills(interstitial_.test);
+  if (video_.load.due(seconds)) video_.loaded = settings_.cards && Fills(video_.test);
 }
 
 }  // namespace sky

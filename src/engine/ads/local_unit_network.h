@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/ads/ad_card.h"
+#include "engine/ads/ad_slot.h"
 #include "engine/ads/ad_settings.h"
 #include "platform/ads.h"
 
 namespace sky {
 
-// Our first network, run inside the game: banners drawn in their screen slots, interstitials and
-// rewarded videos as full-screen cards. A request is answered after the settings' ready time,
+// Our first network, run inside the game: banners drawn in the slots the screens keep for them
+// (AdSlot), interstitials and rewarded videos as full-screen cards. A request is answered after the settings' ready time,
 // and brings an ad with the settings' fill rate (a test request always does).
 class LocalUnitNetwork : public UnitAdNetwork {
  public:
@@ -59,7 +60,9 @@ class LocalUnitNetwork : public UnitAdNetwork {
     Pending load;
     bool test = false;
     bool hidden = false;
-    Ref<SceneObject> view;
+    bool filled = false;     // a load brought an ad
+    Ref<SceneObject> view;   // drawn in `slot`, going with it
+    Ref<AdSlot> slot;
   };
   struct FullScreen {
     std::string unitId;
@@ -72,7 +75,8 @@ class LocalUnitNetwork : public UnitAdNetwork {
 
   bool Fills(bool test);
   bool Test(const AdRequest& request) const { return request.test || settings_.testMode; }
-  void Present(Banner& banner);
+  // Puts a filled banner into the slot on screen for its position, or takes it away.
+  void Place(Banner& banner);
   AdCard* OpenCard(bool video, bool test, const std::string& unitId);
 
   const AdSettings& settings_;
@@ -84,6 +88,9 @@ class LocalUnitNetwork : public UnitAdNetwork {
   FullScreen interstitial_;
   FullScreen video_;
   Ref<AdCard> card_;  // one card at a time
+  // What the card on show is for; a card taken down with its scene closes that ad too.
+  enum class Showing { None, Interstitial, Video } showing_ = Showing::None;
+  void CloseShown();
 };
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "engine/ads/register_ads_types.h"
 
 #include "engine/ads/ad_card.h"
+#include "engine/ads/ad_slot.h"
 #include "platform/ads.h"
 #include "platform/reflect.h"
 
@@ -8,6 +9,7 @@ namespace sky {
 
 void RegisterAdsTypes() {
   TypeOf<AdCard>();
+  TypeOf<AdSlot>();
   TypeOf<DailyRewards>();
 }
 

@@ -13,6 +13,7 @@
 #include "game/mission/mission_briefing.h"
 #include "game/mission/pause.h"
 #include "game/mission/result_stats.h"
+#include "game/mission/video_offer.h"
 #include "game/mission/ui_manager.h"
 #include "platform/reflect.h"
 
@@ -33,6 +34,7 @@ void RegisterMissionTypes() {
   TypeOf<LeaveBullets>();
   TypeOf<LeavesBullets2>();
   TypeOf<ResultStats>();
+  TypeOf<VideoOffer>();
 }
 
 }  // namespace sky

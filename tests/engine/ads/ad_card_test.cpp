@@ -58,16 +58,19 @@ TEST_F(AdCardTest, VideoCompletesOnlyWhenWatchedToTheEnd) {
   }
 }
 
-TEST_F(AdCardTest, CardStaysOverASceneLoad) {
+TEST_F(AdCardTest, CardGoesWithItsSceneAndGivesTheClockBack) {
   runtime.scenes().Set({{0, "menu", ""}});
   runtime.SetSceneLoader([](const SceneEntry&, World&, std::vector<SceneObject*>&) {
     return std::optional<std::string>();
   });
   AdCard* card = AdCard::Open(false, 3, "Advertisement");
   const Ref<AdCard> ref(card);
+  EXPECT_EQ(Time::timeScale(), 0);
   Scenes::Load(0);
   RealSeconds(0.1);
-  EXPECT_TRUE(ref);
+  EXPECT_FALSE(ref) << "never over the next screen";
+  EXPECT_EQ(AdCard::Top(), nullptr);
+  EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(AdCardTest, CardHoldsTheGameClockWhileUpAndGivesItBackAsItWas) {

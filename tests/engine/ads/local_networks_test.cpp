@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
+#include "engine/ads/ad_slot.h"
 #include "platform/ui.h"
 
 namespace sky {
@@ -57,39 +58,60 @@ TEST_F(LocalNetworksTest, FirstNetworkAnswersAfterItsReadyTimeWithItsFillRate) {
   }
 }
 
-TEST_F(LocalNetworksTest, BannersAppearInTheirSlotsOnceLoaded) {
-  struct Case {
-    AdSize size;
-    AdPosition position;
-    Vec2 anchorMin, anchorMax, sizeDelta;
-  };
-  const Case cases[] = {
-      {AdSize::Banner, AdPosition::Top, {0.5f, 1}, {0.5f, 1}, {320, 50}},
-      {AdSize::MediumRectangle, AdPosition::BottomLeft, {0, 0}, {0, 0}, {300, 250}},
-      {AdSize::SmartBanner, AdPosition::Top, {0, 1}, {1, 1}, {0, 50}},
-      {AdSize::Banner, AdPosition::Center, {0.5f, 0.5f}, {0.5f, 0.5f}, {320, 50}}};
+// A banner shows only in a slot a screen on show keeps for its position, filling it, and goes
+// with that screen.
+TEST_F(LocalNetworksTest, BannersShowOnlyInASlotOfTheirPositionOnScreen) {
   LocalUnitNetwork& network = Start().first();
-  for (const Case& c : cases) {
-    const BannerId id = network.CreateBanner("unit-b", c.size, c.position);
-    network.LoadBanner(id, {});
-    RealSeconds(0.5);
-    EXPECT_EQ(network.BannerObject(id), nullptr) << "not loaded yet";
-    RealSeconds(0.6);
-    SceneObject* view = network.BannerObject(id);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->activeSelf());
-    auto* rect = view->transform().GetChild(0)->GetComponent<RectTransform>();
-    EXPECT_EQ(rect->anchorMin, c.anchorMin);
-    EXPECT_EQ(rect->anchorMax, c.anchorMax);
-    EXPECT_EQ(rect->sizeDelta, c.sizeDelta);
-    EXPECT_EQ(view->transform().GetChild(0)->GetComponent<Text>()->text, "Ad: unit-b");
-    network.HideBanner(id);
-    EXPECT_FALSE(view->activeSelf());
-    const Ref<SceneObject> ref(view);
-    network.DestroyBanner(id);
-    RealSeconds(0.1);
-    EXPECT_FALSE(ref);
-  }
+  SceneObject* screen = CreateObject("Screen");
+  screen->AddComponent<Canvas>();
+  auto slot = [&](const char* position) {
+    SceneObject* o = CreateObject(std::string("slot ") + position);
+    o->transform().SetParent(screen, false);
+    o->AddComponent<RectTransform>();
+    o->AddComponent<AdSlot>()->position = position;
+    return o;
+  };
+  SceneObject* top = slot("Top");
+  SceneObject* corner = slot("BottomLeft");
+  corner->SetActive(false);
+  const BannerId a = network.CreateBanner("unit-b", AdSize::Banner, AdPosition::Top);
+  const BannerId b = network.CreateBanner("unit-r", AdSize::MediumRectangle, AdPosition::BottomLeft);
+  const BannerId c = network.CreateBanner("unit-c", AdSize::Banner, AdPosition::Center);
+  for (BannerId id : {a, b, c}) network.LoadBanner(id, {});
+  RealSeconds(0.5);
+  EXPECT_EQ(network.BannerObject(a), nullptr) << "not loaded yet";
+  RealSeconds(0.6);
+  SceneObject* view = network.BannerObject(a);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->transform().parent(), top);
+  auto* rect = view->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchorMin, Vec2(0, 0));
+  EXPECT_EQ(rect->anchorMax, Vec2(1, 1));
+  EXPECT_EQ(rect->sizeDelta, Vec2(0, 0));
+  EXPECT_EQ(view->GetComponent<Text>()->text, "Ad: unit-b");
+  EXPECT_EQ(network.BannerObject(b), nullptr) << "its screen is not up";
+  EXPECT_EQ(network.BannerObject(c), nullptr) << "no screen keeps a place for it";
+
+  corner->SetActive(true);
+  RealSeconds(0.05);
+  ASSERT_NE(network.BannerObject(b), nullptr);
+  EXPECT_EQ(network.BannerObject(b)->transform().parent(), corner);
+  top->SetActive(false);
+  RealSeconds(0.05);
+  EXPECT_EQ(network.BannerObject(a), nullptr) << "its screen went away";
+  top->SetActive(true);
+  RealSeconds(0.05);
+  ASSERT_NE(network.BannerObject(a), nullptr) << "and came back";
+  network.HideBanner(a);
+  EXPECT_EQ(network.BannerObject(a), nullptr);
+
+  const Ref<SceneObject> rectangle(network.BannerObject(b));
+  Destroy(corner);
+  RealSeconds(0.1);
+  EXPECT_FALSE(rectangle) << "gone with its screen";
+  EXPECT_EQ(network.BannerObject(b), nullptr);
+  network.DestroyBanner(b);
+  network.DestroyBanner(a);
 }
 
 TEST_F(LocalNetworksTest, RewardedVideoCardReportsCompletionThenClosing) {
@@ -133,6 +155,48 @@ TEST_F(LocalNetworksTest, InterstitialCardClosesAfterItsCountdown) {
   EXPECT_EQ(closed, 1);
 }
 
+// A card shown on one screen is taken down when the scene changes: the game's clock runs again
+// and each network hears its ad closed unwatched, so the next one can be asked for.
+TEST_F(LocalNetworksTest, ACardGoesWithTheSceneItWasShownIn) {
+  AdsSystem& ads = Start();
+  runtime.scenes().Set({{0, "menu", ""}, {1, "mission", ""}});
+  runtime.SetSceneLoader([](const SceneEntry&, World&, std::vector<SceneObject*>&) {
+    return std::optional<std::string>();
+  });
+  ASSERT_FALSE(runtime.LoadSceneNow(0));
+  std::string events;
+  ads.first().RequestInterstitial("unit-i", {}, [&] { events += "interstitial closed "; });
+  ads.first().RequestRewardedVideo(
+      "unit-v", {}, [&] { events += "video completed "; }, [&] { events += "video closed "; });
+  ads.second().Initialize("game", false);
+  ads.second().IsReady("rewardedVideo");
+  RealSeconds(1.1);
+
+  ads.first().ShowInterstitial();
+  ASSERT_NE(ads.first().card(), nullptr);
+  EXPECT_EQ(Time::timeScale(), 0) << "the card holds the game";
+  ASSERT_FALSE(runtime.LoadSceneNow(1));
+  RealSeconds(0.1);
+  EXPECT_EQ(ads.first().card(), nullptr);
+  EXPECT_EQ(AdCard::Top(), nullptr);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_EQ(events, "interstitial closed ");
+
+  ads.first().ShowRewardedVideo();
+  ASSERT_NE(ads.first().card(), nullptr);
+  ASSERT_FALSE(runtime.LoadSceneNow(0));
+  RealSeconds(0.1);
+  EXPECT_EQ(events, "interstitial closed video closed ") << "nothing earned";
+
+  std::vector<ShowResult> results;
+  ads.second().Show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
+  ASSERT_NE(ads.second().card(), nullptr);
+  ASSERT_FALSE(runtime.LoadSceneNow(1));
+  RealSeconds(0.1);
+  EXPECT_EQ(ads.second().card(), nullptr);
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped}));
+}
+
 TEST_F(LocalNetworksTest, PlacementsLoadWhenFirstAskedAndReportHowTheVideoEnded) {
   LocalPlacementNetwork& network = Start().second();
   EXPECT_FALSE(network.IsReady("rewardedVideo")) << "not started";
@@ -151,6 +215,26 @@ TEST_F(LocalNetworksTest, PlacementsLoadWhenFirstAskedAndReportHowTheVideoEnded)
   RealSeconds(5.1);
   network.card()->closeButton->Click();
   EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped, ShowResult::Finished}));
+}
+
+TEST_F(LocalNetworksTest, WithCardsOffNoInterstitialOrVideoIsEverReady) {
+  AdSettings s = Quick();
+  s.cards = false;
+  s.testMode = true;  // not even test ads
+  AdsSystem& ads = Start(s);
+  ads.first().RequestInterstitial("unit-i", {}, nullptr);
+  ads.first().RequestRewardedVideo("unit-v", {}, nullptr, nullptr);
+  ads.second().Initialize("game", true);
+  ads.second().IsReady("rewardedVideo");
+  RealSeconds(5);
+  EXPECT_FALSE(ads.first().IsInterstitialLoaded());
+  EXPECT_FALSE(ads.first().IsRewardedVideoLoaded());
+  EXPECT_FALSE(ads.second().IsReady("rewardedVideo"));
+  ads.first().ShowRewardedVideo();
+  ads.first().ShowInterstitial();
+  ads.second().Show("rewardedVideo", nullptr);
+  EXPECT_EQ(AdCard::Top(), nullptr);
+  EXPECT_FALSE(AdSettings::Parse(R"({"cards": false})", "ads.json", {}).cards);
 }
 
 TEST_F(LocalNetworksTest, PlacementFillRateAndTestMode) {

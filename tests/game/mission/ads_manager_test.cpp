@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "mission_fixture.h"
+#include "game/mission/video_offer.h"
 #include "platform/reflect.h"
+#include "platform/ui.h"
 
 namespace sky {
 namespace {
@@ -191,6 +193,27 @@ TEST_F(AdsManagerTest, RewardedVideoReadyOnEitherNetwork) {
   EXPECT_EQ(first.rewardedShows(), 1);
   first.CloseRewardedVideo();
   EXPECT_EQ(first.rewardedRequests().size(), 2u) << "a closed video is followed by the next";
+}
+
+// A video offer says when there is no video to watch and takes no press until there is one.
+TEST_F(AdsManagerTest, AVideoOfferSaysWhenNoVideoIsReady) {
+  Facade();
+  SceneObject* offer = CreateObject("WatchAds");
+  auto* button = offer->AddComponent<Button>();
+  SceneObject* label = CreateObject("Label");
+  label->transform().SetParent(offer, false);
+  label->AddComponent<Text>()->text = "watch a video";
+  offer->AddComponent<VideoOffer>()->unavailableText = "no video yet";
+  Frames(1);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "no video yet");
+  EXPECT_FALSE(button->interactable);
+  second.SetReady("rewardedVideo", true);
+  Frames(1);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "watch a video");
+  EXPECT_TRUE(button->interactable);
+  second.SetReady("rewardedVideo", false);
+  Frames(1);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "no video yet");
 }
 
 TEST_F(AdsManagerTest, MenuOffersPayCoinsOrDiamonds) {
