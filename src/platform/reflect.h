@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ class LoadContext {
   virtual std::optional<std::string> ResolveTexture(const Value& reference, Texture& out);
   virtual std::optional<std::string> ResolveClip(const Value& reference, AudioClip& out);
 };
+
+// The most elements a list field takes from a file or a script (a terrain's heights are the
+// longest lists).
+inline constexpr size_t kMaxListElements = size_t{1} << 20;
 
 struct FieldDesc {
   std::string name;
@@ -111,6 +116,18 @@ struct MethodTraits<R (C::*)(A, B)> {
   using Arg2 = std::decay_t<B>;
 };
 
+namespace detail {
+template <class T>
+uint32_t MomentsOf();
+std::optional<int64_t> ToInt(const Value& v);
+// A whole number that fits an int: refused, not wrapped, when it does not.
+std::optional<std::string> ExpectInt(const Value& v, int& out);
+// A finite number that fits a float.
+std::optional<std::string> ExpectNumber(const Value& v, double& out);
+// Why `v` (a number or a list of numbers) lies outside [min, max], if it does.
+std::optional<std::string> OutOfRange(const Value& v, double min, double max);
+}  // namespace detail
+
 template <class T>
 class TypeInfo {
  public:
@@ -139,7 +156,19 @@ class TypeInfo {
     f.read = [member](const Component& c) -> Value {
       return FieldTraits<F>::Read(static_cast<const T&>(c).*member);
     };
-    Replace(desc_.fields, std::move(f));
+    last_ = Replace(desc_.fields, std::move(f));
+    return *this;
+  }
+
+  // Refuses numbers below `min` (or above `max`) for the field just described; lists are checked
+  // element by element. Prices, counts and sizes say so here.
+  TypeInfo& Range(double min, double max = std::numeric_limits<double>::infinity()) {
+    FieldDesc& f = desc_.fields[last_];
+    f.assign = [inner = std::move(f.assign), min, max](Component& c, const Value& v,
+                                                         LoadContext& ctx) -> FieldError {
+      if (auto e = detail::OutOfRange(v, min, max)) return e;
+      return inner(c, v, ctx);
+    };
     return *this;
   }
 
@@ -170,13 +199,14 @@ class TypeInfo {
 
  private:
   template <class D>
-  static void Replace(std::vector<D>& list, D item) {
-    for (auto& existing : list)
-      if (existing.name == item.name) {
-        existing = std::move(item);
-        return;
+  static size_t Replace(std::vector<D>& list, D item) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == item.name) {
+        list[i] = std::move(item);
+        return i;
       }
     list.push_back(std::move(item));
+    return list.size() - 1;
   }
 
   template <class A>
@@ -190,16 +220,10 @@ class TypeInfo {
   static MethodCall CallWith(T& self, Fn fn, const Value& arg);
 
   TypeDesc& desc_;
+  size_t last_ = 0;
 };
 
 // ---- Implementation details -------------------------------------------------------------
-
-namespace detail {
-template <class T>
-uint32_t MomentsOf();
-std::optional<int64_t> ToInt(const Value& v);
-std::optional<std::string> ExpectNumber(const Value& v, double& out);
-}  // namespace detail
 
 template <>
 struct FieldTraits<bool> {
@@ -218,10 +242,7 @@ template <>
 struct FieldTraits<int> {
   static std::string Name() { return "int"; }
   static FieldError Assign(int& f, const Value& v, LoadContext&) {
-    auto i = detail::ToInt(v);
-    if (!i) return "expected a whole number, got " + v.KindName();
-    f = static_cast<int>(*i);
-    return std::nullopt;
+    return detail::ExpectInt(v, f);
   }
   static Value Read(const int& f) { return f; }
 };
@@ -357,6 +378,9 @@ struct FieldTraits<std::vector<E>> {
   static FieldError Assign(std::vector<E>& f, const Value& v, LoadContext& ctx) {
     const Value::List* l = v.list();
     if (!l) return "expected a list, got " + v.KindName();
+    if (l->size() > kMaxListElements)
+      return "a list of " + std::to_string(l->size()) + " elements, more than a field takes (" +
+             std::to_string(kMaxListElements) + ")";
     // Elements keep their address once the list is sized, so deferred references stay valid.
     f.clear();
     f.resize(l->size());
@@ -379,15 +403,16 @@ template <>
 struct ArgTraits<int> {
   static const char* Name() { return "int"; }
   static std::optional<int> From(const Value& v) {
-    auto i = detail::ToInt(v);
-    return i ? std::optional<int>(static_cast<int>(*i)) : std::nullopt;
+    int i = 0;
+    return detail::ExpectInt(v, i) ? std::nullopt : std::optional<int>(i);
   }
 };
 template <>
 struct ArgTraits<float> {
   static const char* Name() { return "float"; }
   static std::optional<float> From(const Value& v) {
-    return v.isNumber() ? std::optional<float>(static_cast<float>(v.number())) : std::nullopt;
+    double d = 0;
+    return detail::ExpectNumber(v, d) ? std::nullopt : std::optional<float>(static_cast<float>(d));
   }
 };
 template <>

@@ -112,6 +112,8 @@ class ModelRenderer : public Renderer {
 class TerrainRenderer : public Renderer {
   SKY_COMPONENT(TerrainRenderer)
  public:
+  // Samples along one side at most (a grid of a million heights).
+  static constexpr int kMaxSamples = 1024;
   int samplesX = 0;
   int samplesZ = 0;
   float cellSize = 10;

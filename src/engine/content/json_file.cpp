@@ -1,6 +1,5 @@
 #include "engine/content/json_file.h"
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +9,11 @@
 namespace sky {
 
 Json JsonFile::Read(const std::filesystem::path& path, const std::string& display) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes)
+    throw ContentError(display + ": " + std::to_string(size) + " bytes, more than a content file " +
+                       "may hold (" + std::to_string(kMaxBytes) + ")");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(display + ": cannot be read (" + path.string() + ")");
   std::ostringstream text;
@@ -18,22 +22,14 @@ Json JsonFile::Read(const std::filesystem::path& path, const std::string& displa
 }
 
 Json JsonFile::Parse(std::string_view text, const std::string& display) {
-  try {
-    return Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The error's byte count points at the last character of the offending token; the line
-    // and column given are where that token starts.
-    const size_t at = json_text::TokenStart(text, std::min(e.byte == 0 ? 0 : e.byte - 1, text.size()));
-    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
-    const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-    const size_t column = lineStart == std::string_view::npos || at == 0 ? at + 1 : at - lineStart;
-    std::string reason = e.what();
-    if (size_t c = reason.find("column"); c != std::string::npos)
-      if (size_t colon = reason.find(": ", c); colon != std::string::npos)
-        reason = reason.substr(colon + 2);
-    throw ContentError(display + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                       reason);
-  }
+  if (text.size() > kMaxBytes)
+    throw ContentError(display + ": " + std::to_string(text.size()) +
+                       " bytes, more than a content file may hold (" + std::to_string(kMaxBytes) +
+                       ")");
+  Json json;
+  if (auto fault = ParseJson(text, json))
+    throw ContentError(display + ":" + fault->Where() + ": " + fault->reason);
+  return json;
 }
 
 }  // namespace sky

@@ -89,7 +89,14 @@ bool ObjectReader::ReadCommonKey(const std::string& key, const Json& value,
         !std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_number(); }))
       Fail(where, "expected [x, y, z], got " + KindOf(value) +
                       (value.is_array() ? " of " + std::to_string(value.size()) : ""));
-    out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    float n[3];
+    for (size_t i = 0; i < 3; ++i) {
+      double number = 0;
+      if (auto e = detail::ExpectNumber(ToValue(value[i]), number))
+        Fail(where + "/" + std::to_string(i), *e);
+      n[i] = static_cast<float>(number);
+    }
+    out = {n[0], n[1], n[2]};
   };
   if (key == "name" || key == "tag") {
     if (!value.is_string()) Fail(where, "expected a string, got " + KindOf(value));

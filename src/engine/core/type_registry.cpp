@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -98,9 +101,47 @@ std::optional<int64_t> ToInt(const Value& v) {
   return std::nullopt;
 }
 
+std::optional<std::string> ExpectInt(const Value& v, int& out) {
+  const std::optional<int64_t> i = ToInt(v);
+  if (!i) return "expected a whole number, got " + v.KindName();
+  if (*i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
+    return "expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) +
+           " to " + std::to_string(std::numeric_limits<int>::max()) + ", got " +
+           std::to_string(*i);
+  out = static_cast<int>(*i);
+  return std::nullopt;
+}
+
 std::optional<std::string> ExpectNumber(const Value& v, double& out) {
   if (!v.isNumber()) return "expected a number, got " + v.KindName();
-  out = v.number();
+  const double d = v.number();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+  {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return std::string("expected a number within the float range, got ") + text;
+  }
+  out = d;
+  return std::nullopt;
+}
+
+std::optional<std::string> OutOfRange(const Value& v, double min, double max) {
+  auto text = [](double d) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.10g", d);
+    return std::string(s);
+  };
+  auto refuse = [&](double d) -> std::optional<std::string> {
+    if (d >= min && d <= max) return std::nullopt;
+    if (max == std::numeric_limits<double>::infinity())
+      return "expected a number from " + text(min) + ", got " + text(d);
+    return "expected a number from " + text(min) + " to " + text(max) + ", got " + text(d);
+  };
+  if (v.isNumber()) return refuse(v.number());
+  if (const Value::List* l = v.list())
+    for (size_t i = 0; i < l->size(); ++i)
+      if ((*l)[i].isNumber())
+        if (auto e = refuse((*l)[i].number())) return "element " + std::to_string(i) + ": " + *e;
   return std::nullopt;
 }
 
@@ -116,7 +157,9 @@ FieldError Numbers(const Value& v, float* out, size_t minCount, size_t maxCount,
            (l ? " of " + std::to_string(l->size()) : "");
   for (size_t i = 0; i < l->size(); ++i) {
     if (!(*l)[i].isNumber()) return "element " + std::to_string(i) + " is not a number";
-    out[i] = static_cast<float>((*l)[i].number());
+    double d = 0;
+    if (auto e = detail::ExpectNumber((*l)[i], d)) return "element " + std::to_string(i) + ": " + *e;
+    out[i] = static_cast<float>(d);
   }
   return std::nullopt;
 }

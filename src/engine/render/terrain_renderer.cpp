@@ -17,7 +17,9 @@ constexpr int kDefaultSamples = 65;
 void TerrainRenderer::Describe(TypeInfo<TerrainRenderer>& t) {
   t.Base<Renderer>()
       .Field("samplesX", &TerrainRenderer::samplesX)
+      .Range(0, TerrainRenderer::kMaxSamples)
       .Field("samplesZ", &TerrainRenderer::samplesZ)
+      .Range(0, TerrainRenderer::kMaxSamples)
       .Field("cellSize", &TerrainRenderer::cellSize)
       .Field("heights", &TerrainRenderer::heights)
       .Field("generator", &TerrainRenderer::generator)

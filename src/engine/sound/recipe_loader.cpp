@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/base/json_text.h"
 #include "platform/log.h"
 
 namespace sky::sound {
@@ -222,15 +223,17 @@ std::string RecipeSet::Error::ToString() const {
 
 RecipeSet ParseRecipe(std::string_view text, std::string name, std::string file) {
   RecipeSet set;
+  json j;
+  if (auto fault = ParseJson(text, j)) {
+    set.errors.push_back(
+        {std::move(file), "", "line " + std::to_string(fault->line) + ", column " +
+                                  std::to_string(fault->column) + ": " + fault->reason});
+    return set;
+  }
   try {
-    set.recipes.push_back(ReadRecipe(json::parse(text), std::move(name)));
+    set.recipes.push_back(ReadRecipe(j, std::move(name)));
   } catch (const Fault& fault) {
     set.errors.push_back({std::move(file), fault.pointer, fault.reason});
-  } catch (const json::parse_error& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 3, column 9: ...".
-    std::string reason = e.what();
-    if (auto end = reason.find("] "); end != std::string::npos) reason.erase(0, end + 2);
-    set.errors.push_back({std::move(file), "", std::move(reason)});
   }
   return set;
 }

@@ -16,6 +16,7 @@ void DamageManager::Describe(TypeInfo<DamageManager>& t) {
       .Field("HP", &DamageManager::HP)
       .Field("maxhealth", &DamageManager::maxhealth)
       .Field("Reward", &DamageManager::Reward)
+      .Range(0)
       .Field("paticle", &DamageManager::paticle)
       .Field("smoketime", &DamageManager::smoketime)
       .Field("done", &DamageManager::done)

@@ -336,6 +336,7 @@ void MainMenuManager::Describe(TypeInfo<MainMenuManager>& t) {
       .Field("FeaturesHeli", &MainMenuManager::FeaturesHeli)
       .Field("HeliCopters", &MainMenuManager::HeliCopters)
       .Field("Pricee", &MainMenuManager::Pricee)
+      .Range(0)
       .Field("HeliIndex", &MainMenuManager::HeliIndex)
       .Field("HHeli", &MainMenuManager::HHeli)
       .Field("HeliTex", &MainMenuManager::HeliTex)

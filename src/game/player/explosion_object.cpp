@@ -10,6 +10,7 @@ void ExplosionObject::Describe(TypeInfo<ExplosionObject>& t) {
   t.Field("Force", &ExplosionObject::Force)
       .Field("PieceTemplate", &ExplosionObject::PieceTemplate)
       .Field("Num", &ExplosionObject::Num)
+      .Range(0)
       .Field("Scale", &ExplosionObject::Scale)
       .Field("LifeTimeObject", &ExplosionObject::LifeTimeObject)
       .Field("RandomScale", &ExplosionObject::RandomScale);

@@ -7,6 +7,7 @@ namespace sky::test {
 void ContentProbe::Describe(TypeInfo<ContentProbe>& t) {
   t.Field("turnSpeed", &ContentProbe::turnSpeed)
       .Field("count", &ContentProbe::count)
+      .Range(0)
       .Field("armed", &ContentProbe::armed)
       .Field("label", &ContentProbe::label)
       .Field("offset", &ContentProbe::offset)

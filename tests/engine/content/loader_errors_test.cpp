@@ -87,6 +87,29 @@ const Refusal kRefusals[] = {
      "cycle: loop_a -> loop_b -> loop_a"},
     {"not a scene", R"({"objects": [], "lights": []})",
      "content/scenes/bad.json: /lights: unknown key \"lights\" in a scene file"},
+    // Numbers that do not fit are refused where they stand, never wrapped or made infinite.
+    {"a number beyond the double range",
+     "{\"objects\": [{\"position\": [0,\n  1e999, 0]}]}",
+     "content/scenes/bad.json:2:3: number out of range: 1e999"},
+    {"a whole number beyond the int range",
+     R"({"objects": [{"components": [{"type": "ContentProbe", "fields": {"count": 4294967296}}]}]})",
+     "content/scenes/bad.json: /objects/0/components/0/fields/count: expected a whole number from "
+     "-2147483648 to 2147483647, got 4294967296"},
+    {"a negative count",
+     R"({"objects": [{"components": [{"type": "ContentProbe", "fields": {"count": -2147483648}}]}]})",
+     "content/scenes/bad.json: /objects/0/components/0/fields/count: expected a number from 0, got "
+     "-2147483648"},
+    {"a number beyond the float range",
+     R"({"objects": [{"components": [{"type": "ContentProbe", "fields": {"turnSpeed": 1e300}}]}]})",
+     "content/scenes/bad.json: /objects/0/components/0/fields/turnSpeed: expected a number within "
+     "the float range, got 1e+300"},
+    {"a placement beyond the float range", R"({"objects": [{"scale": [1, 1, -1e39]}]})",
+     "content/scenes/bad.json: /objects/0/scale/2: expected a number within the float range, got "
+     "-1e+39"},
+    {"a vector field beyond the float range",
+     R"({"objects": [{"components": [{"type": "ContentProbe", "fields": {"offset": [1e39, 0, 0]}}]}]})",
+     "content/scenes/bad.json: /objects/0/components/0/fields/offset: element 0: expected a number "
+     "within the float range, got 1e+39"},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) {
@@ -119,6 +142,46 @@ INSTANTIATE_TEST_SUITE_P(Refusals, LoaderErrorTest, ::testing::ValuesIn(kRefusal
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// Files that would take the reader's stack or the machine's memory are refused before any object
+// is made.
+TEST_F(ContentTest, LimitsRefuseDeepNestingAndLongListsWithTheirPlace) {
+  std::string deepObjects = R"({"objects": [)";
+  for (int i = 0; i < 8000; ++i) deepObjects += R"({"children": [)";
+  for (int i = 0; i < 8000; ++i) deepObjects += "]}";
+  deepObjects += "]}";
+
+  std::string deepValue =
+      R"({"objects": [{"components": [{"type": "ContentProbe", "fields": {"label": )";
+  deepValue += std::string(20000, '[') + std::string(20000, ']') + "}}]}]}";
+
+  std::string longList =
+      R"({"objects": [{"components": [{"type": "ContentProbe", "fields": {"squad": [)";
+  for (size_t i = 0; i <= kMaxListElements; ++i) longList += i ? ",0" : "0";
+  longList += "]}}]}]}";
+
+  const struct {
+    const char* what;
+    std::string scene;
+    std::string expected;
+  } cases[] = {
+      {"objects nested 8,000 deep", deepObjects,
+       "content/scenes/bad.json:1:896: lists and objects nest deeper than 128 levels"},
+      {"a value nested 20,000 deep", deepValue,
+       "content/scenes/bad.json:1:197: lists and objects nest deeper than 128 levels"},
+      {"a list longer than a field takes", longList,
+       "content/scenes/bad.json: /objects/0/components/0/fields/squad: a list of 1048577 elements, "
+       "more than a field takes (1048576)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteScene("bad.json", c.scene);
+    auto error = Load("bad.json");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, c.expected);
+    EXPECT_EQ(runtime.world().objectCount(), 0u);
+  }
+}
 
 TEST_F(ContentTest, ARefusedSceneLeavesTheCurrentOneRunning) {
   WriteScene("build.json", R"({"scenes": [{"index": 0, "name": "good", "file": "good.json"},

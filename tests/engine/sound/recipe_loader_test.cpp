@@ -89,6 +89,7 @@ TEST(RecipeLoaderTest, FaultsAreReportedWithPointerAndReason) {
       {R"({"duration": 1, "layers": [{"osc": "noise", "a/b": 1}]})", "/layers/0/a~1b",
        "unknown field"},
       {R"({"duration": 1, "layers": [)", "", "line 1"},
+      {R"({"duration": 1e999, "layers": []})", "", "line 1, column 14: number out of range: 1e999"},
   };
   for (const Case& c : cases) {
     const RecipeSet set = ParseRecipe(c.json, "bad", "sounds/bad.json");
