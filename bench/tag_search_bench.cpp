@@ -25,5 +25,19 @@ void BM_FindObjectsWithTag(benchmark::State& state) {
 }
 BENCHMARK(BM_FindObjectsWithTag)->Arg(1000)->Arg(100000);
 
+// A scene of many objects of one name made and then unloaded: the cost per object should not
+// grow with their number.
+void BM_SameNameLoadAndUnload(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Runtime runtime;
+    for (int i = 0; i < objects; ++i) CreateObject("Crate");
+    runtime.world().DestroyScene();
+    if (runtime.world().objectCount() != 0) state.SkipWithError("objects were left behind");
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_SameNameLoadAndUnload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sky::bench

@@ -61,15 +61,18 @@ World::~World() { DestroyEverything(); }
 void World::DestroyEverything() {
   // Destroy rules may destroy more; the flush goes on until nothing is left.
   while (!roots_.empty()) {
-    for (SceneObject* root : std::vector<SceneObject*>(roots_)) Destroy(root, 0);
+    std::vector<SceneObject*> going;
+    going.swap(roots_);
+    for (SceneObject* root : going) Destroy(root, 0);
     FlushDestroyed();
   }
-  for (SceneObject* s : std::vector<SceneObject*>(staged_)) DiscardStaged(s);
+  for (SceneObject* s : std::vector<SceneObject*>(staged_.begin(), staged_.end()))
+    DiscardStaged(s);
 }
 
 SceneObject* World::CreateStaged(std::string name) {
   auto* o = new SceneObject(*this, std::move(name));
-  staged_.push_back(o);
+  staged_.insert(o);
   return o;
 }
 
@@ -93,13 +96,12 @@ void World::Place(SceneObject* stagedRoot, SceneObject* parent) {
 void World::PlaceAll(std::span<SceneObject* const> stagedRoots, SceneObject* parent) {
   std::vector<SceneObject*> placed;
   for (SceneObject* stagedRoot : stagedRoots) {
-    auto it = std::find(staged_.begin(), staged_.end(), stagedRoot);
-    if (it == staged_.end()) continue;
-    staged_.erase(it);
+    if (staged_.erase(stagedRoot) == 0) continue;
     std::vector<SceneObject*> tree;
     Collect(*stagedRoot, tree);
     for (SceneObject* o : tree) {
       o->placed_ = true;
+      allSlot_[o] = all_.size();
       all_.push_back(o);
       byName_.Add(o->name_, o);
       byTag_.Add(o->tag_, o);
@@ -121,9 +123,7 @@ void World::PlaceAll(std::span<SceneObject* const> stagedRoots, SceneObject* par
 }
 
 void World::DiscardStaged(SceneObject* stagedRoot) {
-  auto it = std::find(staged_.begin(), staged_.end(), stagedRoot);
-  if (it == staged_.end()) return;
-  staged_.erase(it);
+  if (staged_.erase(stagedRoot) == 0) return;
   DeleteTree(stagedRoot);
 }
 
@@ -302,7 +302,7 @@ void World::SetParent(SceneObject& child, SceneObject* parent, bool worldPositio
   } else if (child.placed_) {
     roots_.erase(std::find(roots_.begin(), roots_.end(), &child));
   } else {
-    staged_.erase(std::find(staged_.begin(), staged_.end(), &child));
+    staged_.erase(&child);
   }
   child.transform_.parent_ = parent;
   if (parent) {
@@ -310,7 +310,7 @@ void World::SetParent(SceneObject& child, SceneObject* parent, bool worldPositio
   } else if (child.placed_) {
     roots_.push_back(&child);
   } else {
-    staged_.push_back(&child);
+    staged_.insert(&child);
   }
   child.transform_.MarkDirty();
   if (worldPositionStays) {
@@ -373,8 +373,15 @@ void World::MarkPersistent(SceneObject& root) {
 }
 
 void World::DestroyScene() {
-  for (SceneObject* root : std::vector<SceneObject*>(roots_))
-    if (!root->persistent_) Destroy(root, 0);
+  // The roots leave the list together rather than one by one, which would cost the length of
+  // the list each.
+  std::vector<SceneObject*> going;
+  std::erase_if(roots_, [&](SceneObject* root) {
+    if (root->persistent_) return false;
+    going.push_back(root);
+    return true;
+  });
+  for (SceneObject* root : going) Destroy(root, 0);
   FlushDestroyed();
 }
 
@@ -427,7 +434,8 @@ void World::DestroyNow(SceneObject& object) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
     object.transform_.parent_ = nullptr;
   } else if (object.placed_) {
-    roots_.erase(std::find(roots_.begin(), roots_.end(), &object));
+    if (auto it = std::find(roots_.begin(), roots_.end(), &object); it != roots_.end())
+      roots_.erase(it);
   }
   tree.clear();
   Collect(object, tree);
@@ -440,9 +448,13 @@ void World::Unplace(SceneObject& o) {
   o.placed_ = false;
   byName_.Remove(o.name_, &o);
   byTag_.Remove(o.tag_, &o);
-  auto it = std::find(all_.begin(), all_.end(), &o);
-  if (it != all_.end()) {
-    *it = all_.back();
+  if (auto slot = allSlot_.find(&o); slot != allSlot_.end()) {
+    const size_t at = slot->second;
+    allSlot_.erase(slot);
+    if (at + 1 != all_.size()) {
+      all_[at] = all_.back();
+      allSlot_[all_[at]] = at;
+    }
     all_.pop_back();
   }
   for (Component* c : o.components())
@@ -475,7 +487,7 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
   if (slash == std::string_view::npos) {
     if (const auto* group = byName_.Get(nameOrPath))
       for (SceneObject* o : *group)
-        if (o->activeInHierarchy_) return o;
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
   }
   std::string_view first = nameOrPath.substr(0, slash);
@@ -488,7 +500,7 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
   }
   if (const auto* group = byName_.Get(first))
     for (SceneObject* o : *group) {
-      if (!o->activeInHierarchy_ || (rooted && o->transform_.parent_)) continue;
+      if (!o || !o->activeInHierarchy_ || (rooted && o->transform_.parent_)) continue;
       SceneObject* found = rest.empty() ? o : o->transform_.Find(rest);
       if (found && found->activeInHierarchy_) return found;
     }
@@ -498,7 +510,7 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
 SceneObject* World::FindWithTag(std::string_view tag) const {
   if (const auto* group = byTag_.Get(tag))
     for (SceneObject* o : *group)
-      if (o->activeInHierarchy_) return o;
+      if (o && o->activeInHierarchy_) return o;
   return nullptr;
 }
 
@@ -507,7 +519,7 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   if (const auto* group = byTag_.Get(tag)) {
     out.reserve(group->size());
     for (SceneObject* o : *group)
-      if (o->activeInHierarchy_) out.push_back(o);
+      if (o && o->activeInHierarchy_) out.push_back(o);
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -127,8 +128,9 @@ class World {
   Clock& clock_;
   Scheduler scheduler_;
   std::vector<SceneObject*> all_;     // placed objects, owned
+  std::unordered_map<const SceneObject*, size_t> allSlot_;  // where each stands in all_
   std::vector<SceneObject*> roots_;   // placed objects without a parent
-  std::vector<SceneObject*> staged_;  // staged roots, owned until placed or discarded
+  std::unordered_set<SceneObject*> staged_;  // staged roots, owned until placed or discarded
   NameIndex byName_;
   NameIndex byTag_;
   std::vector<Behaviour*> lists_[static_cast<int>(MomentList::kCount)];
