@@ -151,6 +151,15 @@ const BadStep kBadSteps[] = {
      "/steps/1/prefs: a step does one thing; this one is a timeScale step already"},
     {"prefs hold ints and strings", R"({"frame": 1, "prefs": {"Coin": 1.5}})",
      "/steps/1/prefs/Coin: a stored key holds an int or a string, not a number"},
+    {"a time scale above the ceiling", R"({"frame": 1, "timeScale": 1e6})",
+     "/steps/1/timeScale: expected a time scale from 0 to 100, got 1000000.0"},
+    {"an int argument beyond the int range",
+     R"({"frame": 2, "call": "Base/Tower", "method": "AddCoins", "arg": 4294967296})",
+     "step 1 (/steps/1): ScriptTarget.AddCoins: expected int argument, got a whole number"},
+    {"a field value beyond the float range",
+     R"({"frame": 2, "set": "Base/Tower", "field": "turnSpeed", "value": -1e300})",
+     "step 1 (/steps/1): ScriptTarget.turnSpeed: expected a number within the float range, got "
+     "-1e+300"},
 };
 
 TEST_P(BadStepTest, StopsTheSessionWithTheStepsIndex) {
@@ -175,6 +184,28 @@ TEST_F(EndToEndTest, PrintsWhereAnObjectIsWhetherItsComponentIsOnAndHowManyThere
   EXPECT_EQ(fields["Hidden:ScriptTarget.enabled"], true) << "on, though its object is off";
   EXPECT_EQ(fields["Tower:SceneObject.count"], 1);
   EXPECT_EQ(fields["Base/Gate:SceneObject.count"], 0) << "counting none is no error";
+}
+
+TEST_F(EndToEndTest, AScriptThatCannotBeReadIsRefusedWithItsPlace) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"a number beyond the double range", "{\"scene\": \"test script\",\n \"frames\": 1e999}",
+       "bad.json:2:12: number out of range: 1e999"},
+      {"lists nested 20,000 deep",
+       "{\"scene\": \"test script\", \"frames\": " + std::string(20000, '[') +
+           std::string(20000, ']') + "}",
+       "bad.json:1:163: lists and objects nest deeper than 128 levels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = Session({"--script", Write("bad.json", c.text)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(EndToEndTest, APrintedFieldThatCannotBeReadIsAnError) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/content/content_error.h"
+#include "engine/core/clock.h"
 #include "engine/content/json_value.h"
 #include "engine/content/nearest_name.h"
 
@@ -129,9 +130,11 @@ SessionScript::Step ReadStep(const std::string& file, const Json& j, const std::
   } else if (kind == "timeScale") {
     allow({});
     step.kind = SessionScript::Kind::TimeScale;
-    if (!j["timeScale"].is_number() || j["timeScale"].get<double>() < 0)
+    const Json& scale = j["timeScale"];
+    if (!scale.is_number() || scale.get<double>() < 0 || scale.get<double>() > Clock::kMaxTimeScale)
       Fail(file, where + "/timeScale",
-           "expected a time scale from 0, got " + KindOf(j["timeScale"]));
+           "expected a time scale from 0 to " + std::to_string(int(Clock::kMaxTimeScale)) +
+               ", got " + (scale.is_number() ? scale.dump() : KindOf(scale)));
     step.value = j["timeScale"].get<double>();
   } else {
     allow({});

@@ -9,6 +9,11 @@ class Clock {
   static constexpr float kFixedStep = 0.02f;
   // A long stall (a debugger, a slow load) is not replayed as hundreds of physics steps.
   static constexpr float kMaxFrame = 1.0f / 3.0f;
+  // The fastest the game clock may run against the real one; faster asks are held here, so a
+  // frame never stands for more than kMaxFrame * kMaxTimeScale of game time.
+  static constexpr float kMaxTimeScale = 100.0f;
+  // Physics steps run in one frame at most; game time beyond them is not made up later.
+  static constexpr int kMaxStepsPerFrame = 120;
 
   void BeginFrame(float realDelta) {
     if (realDelta > kMaxFrame) realDelta = kMaxFrame;
@@ -26,13 +31,17 @@ class Clock {
     inStep_ = true;
   }
   void LeaveStep() { inStep_ = false; }
+  // Gives up the steps still due: the next one falls one step after the current game time.
+  void DropDueSteps() {
+    if (StepDue()) fixedTime_ = time_;
+  }
 
   double time() const { return inStep_ ? fixedTime_ : time_; }
   float deltaTime() const { return inStep_ ? kFixedStep : delta_; }
   double unscaledTime() const { return unscaledTime_; }
   float unscaledDeltaTime() const { return unscaledDelta_; }
   float timeScale() const { return scale_; }
-  void SetTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
+  void SetTimeScale(float s) { scale_ = s > kMaxTimeScale ? kMaxTimeScale : s >= 0 ? s : 0; }
   int frameCount() const { return frame_; }
   bool inStep() const { return inStep_; }
 

@@ -76,7 +76,11 @@ void Runtime::ApplyPendingLoad() {
 }
 
 void Runtime::RunPhysicsSteps() {
-  while (clock_.StepDue()) {
+  for (int steps = 0; clock_.StepDue(); ++steps) {
+    if (steps == Clock::kMaxStepsPerFrame) {
+      clock_.DropDueSteps();
+      break;
+    }
     clock_.EnterStep();
     world_->RunStarts();
     world_->RunList(MomentList::FixedUpdate);

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "core_fixture.h"
 #include "platform/reflect.h"
 
@@ -48,6 +50,34 @@ INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                          ::testing::Values(ScaleCase{1, 60, 50},       // 1 s of play
                                            ScaleCase{0.002f, 599, 0},  // 0.00998 s of play
                                            ScaleCase{0.002f, 601, 1}, ScaleCase{0, 600, 0}));
+
+// However fast a script or a rule asks the game to run, a frame finishes with a bounded number
+// of steps and the clocks stay finite.
+TEST_F(CoreTest, TimeScaleHasACeilingAndAFrameABoundedNumberOfSteps) {
+  auto* s = CreateObject("s")->AddComponent<Stepper>();
+  const struct {
+    float asked;
+    float kept;
+  } cases[] = {{1e6f, Clock::kMaxTimeScale},
+               {std::numeric_limits<float>::infinity(), Clock::kMaxTimeScale},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {-5, 0},
+               {40, 40}};
+  for (const auto& c : cases) {
+    Time::SetTimeScale(c.asked);
+    EXPECT_EQ(Time::timeScale(), c.kept) << c.asked;
+  }
+  // The longest frame at the ceiling holds more steps than a frame may run.
+  Time::SetTimeScale(1e30f);
+  const int before = s->steps;
+  runtime.RunFrame(1.0f);
+  EXPECT_EQ(s->steps - before, Clock::kMaxStepsPerFrame);
+  EXPECT_NEAR(Time::time(), Clock::kMaxFrame * Clock::kMaxTimeScale, 1e-3);
+  // The steps given up are not owed: the next short frame runs what its own time holds.
+  Time::SetTimeScale(1);
+  runtime.RunFrame(0.02f);
+  EXPECT_EQ(s->steps - before, Clock::kMaxStepsPerFrame + 1);
+}
 
 TEST_F(CoreTest, WaitsAndDelayedCallsCountScaledTime) {
   auto* s = CreateObject("s")->AddComponent<Stepper>();
