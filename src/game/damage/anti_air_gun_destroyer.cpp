@@ -60,7 +60,7 @@ void AntiAirGunDestroyer::DeadTruck() {
   destroyer::SwitchOffEach(sBullet, "ShootBullet");
   if (!done) {
     done = true;
-    destroyer::PayReward(Reward);
+    destroyer::PayReward(gameObject(), Reward);
   }
   Destroy(&gameObject(), kRemovalDelay);
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
+#include "game/state/wallet.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -57,8 +59,9 @@ void Loosen(SceneObject& object) {
   LoosenTree(object);
 }
 
-void PayReward(int reward) {
-  Prefs::SetInt(keys::Reward, Prefs::GetInt(keys::Reward, 0) + reward);
+void PayReward(const SceneObject& unit, int reward) {
+  Wallet::AddReward(reward);
+  MissionStats::AddKill(unit.name(), reward, unit.transform().position(), Time::time());
 }
 
 void CheckContent(const Component& unit, const Template& blameParticle,

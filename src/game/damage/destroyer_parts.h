@@ -31,8 +31,8 @@ void SpawnAtPoints(const Template& effect, const std::vector<Ref<SceneObject>>& 
 void Burn(const std::vector<Ref<Renderer>>& renderers, const std::vector<Texture>& textures);
 // Every body on the object and its active descendants stops being kinematic.
 void Loosen(SceneObject& object);
-// Adds the kill reward to the mission's running total.
-void PayReward(int reward);
+// Adds the kill reward to the mission's running total and counts the unit's kill.
+void PayReward(const SceneObject& unit, int reward);
 
 // Says once, on the unit's first frame, what of its content is missing: a blame stage without
 // fire, or fewer burnt textures than renderers. The unit works on without them.

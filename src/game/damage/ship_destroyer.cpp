@@ -63,7 +63,7 @@ void ShipDestroyer::DeadShip() {
   destroyer::SwitchOff(&gameObject(), "PatrolMoveController");
   if (!done) {
     done = true;
-    destroyer::PayReward(Reward);
+    destroyer::PayReward(gameObject(), Reward);
   }
   deadFlag = true;
 }

@@ -47,7 +47,7 @@ void SoldierDestroyer::DeadSoldier() {
   }
   if (!done) {
     done = true;
-    destroyer::PayReward(Reward);
+    destroyer::PayReward(gameObject(), Reward);
   }
   Destroy(&gameObject());
 }

@@ -63,7 +63,7 @@ void TruckDestroyer::DeadTruck() {
   destroyer::SwitchOff(&gameObject(), "TankBehaviour");
   if (!done) {
     done = true;
-    destroyer::PayReward(Reward);
+    destroyer::PayReward(gameObject(), Reward);
   }
   Destroy(&gameObject(), kRemovalDelay);
 }
