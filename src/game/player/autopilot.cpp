@@ -46,6 +46,8 @@ constexpr double kExtendTime = 2.5;
 constexpr float kBehind = 150;  // degrees off the nose from which a turn keeps its side
 constexpr float kMedkitShare = 0.35f;  // of full health, at which it takes a medkit
 constexpr double kMedkitPause = 3;
+constexpr float kRefillShare = 0.15f;  // of a full pool, at which it takes a weapon refill
+constexpr double kRefillPause = 3;
 
 float Degrees(float radians) {
   return radians * Mathf::Rad2Deg;
@@ -74,6 +76,18 @@ void Autopilot::FixedUpdate() {
   Choose();
   Apply(Fly());
   if (guns) TakeMedkit();
+  if (guns) TakeRefill();
+}
+
+void Autopilot::TakeRefill() {
+  // The pools carry over from one mission to the next, so a long campaign needs its refills.
+  const double now = Time::time();
+  if (now < nextRefill_) return;
+  if (GlobalGameState::c_bulletCount > GlobalGameState::kFullBullets * kRefillShare &&
+      GlobalGameState::c_missileCount > GlobalGameState::kFullMissiles * kRefillShare)
+    return;
+  nextRefill_ = now + kRefillPause;
+  SendMessage(FindObject("GameManager"), "GamePlayFun", std::string("WeaponRefill"));
 }
 
 void Autopilot::TakeMedkit() {

@@ -70,6 +70,8 @@ class Autopilot : public Behaviour {
   void Apply(const Controls& c);
   // Presses the mission screen's medkit button when the armour runs low.
   void TakeMedkit();
+  // Presses its weapon refill button when the gun or the rockets run low.
+  void TakeRefill();
   // Hands the controls back to the player's devices.
   void Release();
 
@@ -82,6 +84,7 @@ class Autopilot : public Behaviour {
   int groundCheck_ = 0;   // physics steps to the next look
   double extendUntil_ = 0;  // flying on past a ground target until then
   double nextMedkit_ = 0;
+  double nextRefill_ = 0;
   float turnSide_ = 0;  // -1 left, +1 right while coming round; 0 otherwise
 };
 

@@ -28,6 +28,8 @@ struct HumanLimits {
   // between two reaches.
   float medkitAt = 0.35f;
   float medkitInterval = 4;
+  // The share of a full gun or rocket pool below which a person presses the weapon refill.
+  float refillAt = 0.15f;
 };
 
 inline constexpr HumanLimits kHumanLimits{};

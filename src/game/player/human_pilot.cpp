@@ -123,6 +123,9 @@ void HumanPilot::LookAtScreen(double now) {
     }
   look.health =
       GlobalGameState::maxHealth > 0 ? GlobalGameState::myhealth / GlobalGameState::maxHealth : 0;
+  look.ammunition = Mathf::Min(
+      static_cast<float>(GlobalGameState::c_bulletCount) / GlobalGameState::kFullBullets,
+      static_cast<float>(GlobalGameState::c_missileCount) / GlobalGameState::kFullMissiles);
   if (const PlayerControl* p = pilot.get())
     if (const WeaponLauncher* rail = p->gm_WeaponLauncher.get()) look.locked = bool(rail->target);
   looks_.push_back(std::move(look));
@@ -169,6 +172,10 @@ void HumanPilot::Fly(const Look& seen, double now) {
   if (seen.health < L.medkitAt && now >= nextMedkit_) {
     if (Button* medkit = medkitButton.get()) medkit->Click();
     nextMedkit_ = now + L.medkitInterval;
+  }
+  if (seen.ammunition < L.refillAt && now >= nextRefill_) {
+    if (Button* refill = refillButton.get()) refill->Click();
+    nextRefill_ = now + L.medkitInterval;
   }
 
   bool left = false, right = false, noseUp = false, noseDown = false;
@@ -255,6 +262,7 @@ void HumanPilot::Describe(TypeInfo<HumanPilot>& t) {
       .Field("steepest", &HumanPilot::steepest)
       .Field("pilot", &HumanPilot::pilot)
       .Field("medkitButton", &HumanPilot::medkitButton)
+      .Field("refillButton", &HumanPilot::refillButton)
       .Method("Engage", &HumanPilot::Engage)
       .Method("Disengage", &HumanPilot::Disengage);
 }

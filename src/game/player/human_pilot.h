@@ -31,6 +31,7 @@ class HumanPilot : public Behaviour {
   float steepest = 25;         // degrees above or below at which it backs off to aim
   Ref<PlayerControl> pilot;
   Ref<Button> medkitButton;  // the HUD's medkit button, which it clicks
+  Ref<Button> refillButton;  // the HUD's weapon refill button, which it clicks
 
   // What it saw of one enemy at one look.
   struct Sighting {
@@ -44,6 +45,7 @@ class HumanPilot : public Behaviour {
     double time = 0;
     std::vector<Sighting> enemies;
     float health = 1;     // share of full health, as the health bar shows it
+    float ammunition = 1;  // the lower share of a full gun or rocket pool the HUD shows
     bool locked = false;  // the missile rail shows a lock
   };
 
@@ -71,6 +73,7 @@ class HumanPilot : public Behaviour {
   std::deque<Look> looks_;
   double nextLook_ = 0;
   double nextMedkit_ = 0;
+  double nextRefill_ = 0;
   Vec2 aimError_;  // degrees, wandering
   Ref<SceneObject> target_;
   float lastYaw_ = 0;
