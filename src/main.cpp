@@ -1,5 +1,7 @@
 // Skyfang: every engine module and game subsystem meet here. The command line picks the desktop
 // game or the headless run; both load the same content with the same types.
+#include <memory>
+
 #include "engine/app/command_line.h"
 #include "engine/app/headless_app.h"
 #include "engine/desktop/desktop_app.h"
@@ -7,6 +9,7 @@
 #include "game/damage/register_damage_types.h"
 #include "game/enemies/register_enemy_types.h"
 #include "game/frontend/register_frontend_types.h"
+#include "game/mission/campaign_run.h"
 #include "game/mission/mission_run.h"
 #include "game/mission/register_mission_types.h"
 #include "game/player/register_player_types.h"
@@ -26,15 +29,27 @@ void RegisterGameTypes() {
   sky::RegisterPresentationTypes();
 }
 
-// `--level N [--autopilot [human]]`: the mission run's hooks around the headless game's.
+// `--level N` or `--boss N` `[--autopilot [human]]`: the mission run's hooks around the headless
+// game's.
 sky::HeadlessHooks MissionHooks(const sky::AppOptions& options, sky::HeadlessHooks hooks) {
-  const sky::MissionRun run(*options.level, options.autopilot, options.autopilotMode == "human");
+  const bool boss = options.boss.has_value();
+  const sky::MissionRun run(boss ? *options.boss : *options.level, options.autopilot,
+                            options.autopilotMode == "human", boss);
   hooks.setup = [setup = hooks.setup, run](sky::Runtime& runtime) {
     if (setup) setup(runtime);
     run.Choose();
   };
   hooks.stop = [stop = hooks.stop, run] { return (stop && stop()) || run.Over(); };
   hooks.summary = [run](std::ostream& out, double wall) { out << run.Summary(wall) << '\n'; };
+  return hooks;
+}
+
+// `--campaign [--autopilot [human]]`: every fight in order, one line each, then the totals.
+sky::HeadlessHooks CampaignHooks(const sky::AppOptions& options, sky::HeadlessHooks hooks) {
+  auto run = std::make_shared<sky::CampaignRun>(options.autopilotMode == "human", *hooks.out);
+  hooks.stop = [stop = hooks.stop, run] { return (stop && stop()) || run->Over(); };
+  hooks.summary = [run](std::ostream& out, double wall) { out << run->Summary(wall) << '\n'; };
+  hooks.exitCode = [run] { return run->AllWon() ? 0 : 1; };
   return hooks;
 }
 
@@ -46,8 +61,10 @@ int main(int argc, char** argv) {
   sky::RegisterEngineTypes();
   RegisterGameTypes();
   sky::ClassState::Reset();
-  if (options.headless && options.level)
+  if (options.headless && (options.level || options.boss))
     return sky::RunHeadless(options, MissionHooks(options, sky::HeadlessGameHooks(options)));
+  if (options.headless && options.campaign)
+    return sky::RunHeadless(options, CampaignHooks(options, sky::HeadlessGameHooks(options)));
   if (options.headless) return sky::RunHeadless(options, sky::HeadlessGameHooks(options));
   return sky::DesktopApp(options).Run();
 }

@@ -1,10 +1,10 @@
-// How high the ground of the mission scene lies at a point of the world, for placing ground
-// units, patrol points and guns on it: reads the landscapes of a scene file (their generator,
+// How high the ground of the mission scenes lies at a point of the world, for placing ground
+// units, patrol points and guns on it: reads the landscapes of a scene or template file (their generator,
 // seed, grid and place) and answers, for each "x z" pair on the command line or on standard
 // input, with "x y z" where y is the top of the landscape there (or "x - z" where no landscape
 // lies under the point).
 //
-//   build/release/tools/ground_height content/scenes/missions.json 1900 300 -700 1500
+//   build/release/tools/ground_height content/templates/mission_world.json 1900 300 -700 1500
 
 #include <nlohmann/json.hpp>
 
@@ -91,8 +91,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Land> lands;
-  for (const auto& object : scene.value("objects", nlohmann::json::array()))
-    Collect(object, 0, 0, 0, lands);
+  // A scene file lists its objects; a template file is one object.
+  if (scene.contains("objects"))
+    for (const auto& object : scene["objects"]) Collect(object, 0, 0, 0, lands);
+  else
+    Collect(scene, 0, 0, 0, lands);
 
   auto answer = [&](float x, float z) {
     if (auto y = Ground(lands, x, z))

@@ -19,7 +19,11 @@ struct AppOptions {
   std::string screenshot;  // desktop: save the last of --frames frames as this PNG file, then quit
   int captureWidth = 1280, captureHeight = 720;  // with --screenshot: the window's size
   std::optional<int> level;  // headless: play this mission of the mission scene to its end
-  bool autopilot = false;    // with --level: the gunship's autopilot flies and fights
+  std::optional<int> boss;   // headless: play this boss fight of the boss-fight scene to its end
+  // Headless: play every mission and then every boss fight in order from the main menu, from an
+  // empty data folder.
+  bool campaign = false;
+  bool autopilot = false;    // with --level, --boss or --campaign: the autopilot flies and fights
   // Which autopilot: "full" (quick, knows where everything is) or "human" (a person's limits).
   std::string autopilotMode;
   std::filesystem::path executable;

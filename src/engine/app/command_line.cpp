@@ -2,13 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 namespace sky {
 namespace {
 
+constexpr int kMenuScene = 0;
 constexpr int kMissionScene = 1;
+constexpr int kBossScene = 2;
 constexpr int kMissionFrames = 30 * 60 * 60;  // half an hour at 60 frames a second
 
 }  // namespace
@@ -34,8 +37,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   app.add_option("--level", options.level,
                  "headless: play this mission of the mission scene (build index 1) to its end")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--boss", options.boss,
+                 "headless: play this boss fight of the boss-fight scene (build index 2) to its end")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--campaign", options.campaign,
+               "headless: play the twenty missions and the boss fights in order, from the main "
+               "menu through the game's own buttons, with an empty --data-dir");
   app.add_option("--autopilot", options.autopilotMode,
-                 "with --level: the gunship's autopilot flies and fights the mission; \"human\" "
+                 "with --level, --boss or --campaign: the gunship's autopilot flies and fights the mission; \"human\" "
                  "flies it with a person's eyes, reactions and keyboard")
       ->expected(0, 1);
   try {
@@ -75,22 +84,46 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     options.captureWidth = w;
     options.captureHeight = h;
   }
-  if (options.level && !options.headless) {
-    std::fprintf(stderr, "skyfang: --level needs --headless\n");
+  const int runs = (options.level ? 1 : 0) + (options.boss ? 1 : 0) + (options.campaign ? 1 : 0);
+  const char* run = options.level ? "--level" : options.boss ? "--boss" : "--campaign";
+  if (runs > 1) {
+    std::fprintf(stderr, "skyfang: --level, --boss and --campaign each play on their own\n");
     return 2;
   }
-  if (options.level && !options.script.empty()) {
-    std::fprintf(stderr, "skyfang: --level plays a mission; it cannot go with --script\n");
+  if (runs && !options.headless) {
+    std::fprintf(stderr, "skyfang: %s needs --headless\n", run);
     return 2;
   }
-  if (options.autopilot && !options.level) {
+  if (runs && !options.script.empty()) {
+    std::fprintf(stderr, "skyfang: %s plays a fight; it cannot go with --script\n", run);
+    return 2;
+  }
+  if (options.autopilot && !runs) {
     std::fprintf(stderr, "skyfang: --autopilot flies a mission; it needs --level N\n");
     return 2;
   }
-  if (options.level) {
-    if (options.scene.empty()) options.scene = std::to_string(kMissionScene);
-    // A mission ends when it is won or lost; this only bounds one that nobody flies.
-    if (!options.frames) options.frames = kMissionFrames;
+  if (options.campaign) {
+    // The campaign starts as a new player does; it never plays over someone's progress.
+    if (options.dataDir.empty()) {
+      std::fprintf(stderr, "skyfang: --campaign needs --data-dir EMPTY, a new or empty folder\n");
+      return 2;
+    }
+    std::error_code empty;
+    if (std::filesystem::exists(options.dataDir, empty) &&
+        !std::filesystem::is_empty(options.dataDir, empty)) {
+      std::fprintf(stderr,
+                   "skyfang: --campaign starts from an empty data folder; %s is not empty\n",
+                   options.dataDir.c_str());
+      return 2;
+    }
+  }
+  if (runs) {
+    if (options.scene.empty())
+      options.scene = std::to_string(options.level  ? kMissionScene
+                                     : options.boss ? kBossScene
+                                                    : kMenuScene);
+    // A fight ends when it is won or lost; this only bounds one that nobody flies.
+    if (!options.frames) options.frames = options.campaign ? 25 * kMissionFrames : kMissionFrames;
   }
   std::error_code ec;
   options.executable = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -188,7 +188,10 @@ int RunHeadless(const AppOptions& options, const HeadlessHooks& hooks) {
   store.Load();
   Prefs::Use(&store);
   int code = 0;
-  if (auto e = Play(content, store, script, plan, hooks)) code = refuse(*e);
+  if (auto e = Play(content, store, script, plan, hooks))
+    code = refuse(*e);
+  else if (hooks.exitCode)
+    code = hooks.exitCode();
   // After the world has gone: its destroy rules may still have stored something.
   if (!store.Save()) code = 1;
   Prefs::Use(nullptr);

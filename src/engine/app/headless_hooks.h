@@ -18,6 +18,9 @@ struct HeadlessHooks {
   // When set, prints the run's one line in place of the scene summary, given the seconds of
   // wall time its frames took (a mission's outcome, say).
   std::function<void(std::ostream& out, double wallSeconds)> summary;
+  // When set, the exit code of a run that played to its end without an error (a campaign with a
+  // fight lost: 1).
+  std::function<int()> exitCode;
   // The summary line or the session's report; errors.
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;

@@ -1,6 +1,8 @@
 #include "game/damage/register_damage_types.h"
 
 #include "game/damage/anti_air_gun_destroyer.h"
+#include "game/damage/boss_health_bar.h"
+#include "game/damage/boss_unit.h"
 #include "game/damage/damage_manager.h"
 #include "game/damage/enemy_health_bar.h"
 #include "game/damage/radar_system.h"
@@ -21,6 +23,8 @@ void RegisterDamageTypes() {
   TypeOf<AntiAirGunDestroyer>();
   TypeOf<ShipDestroyer>();
   TypeOf<SoldierDestroyer>();
+  TypeOf<BossUnit>();
+  TypeOf<BossHealthBar>();
 }
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "game/mission/ads_manager.h"
 
+#include "game/mission/boss_game_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/state/wallet.h"
 #include "platform/log.h"
@@ -186,6 +187,11 @@ void AdsManager::GrantReward() {
     if (GameManager* mission = GameManager::_inst.get()) {
       mission->Revive();
       mission->RefillWeapons();
+    }
+  } else if (Scenes::activeIndex() == 2) {
+    if (BossGameManager* fight = BossGameManager::_inst.get()) {
+      fight->Revive();
+      fight->RefillWeapons();
     }
   }
   DropMenuOffers();

@@ -1,5 +1,6 @@
 #include "game/mission/leave_enemy.h"
 
+#include "game/mission/boss_game_manager.h"
 #include "game/mission/game_manager.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
@@ -22,6 +23,7 @@ void LeaveEnemy::Update() {
 void LeaveEnemy::LateUpdate() {
   if (enemyCount > 0 || missionClearFlag) return;
   if (GM && GameManager::_inst) GameManager::_inst->LevelComp();
+  if (BGM && BossGameManager::_inst) BossGameManager::_inst->LevelComp();
 }
 
 void LeaveEnemy::Count() {

@@ -13,21 +13,33 @@
 #include "platform/scene.h"
 
 namespace sky {
-namespace {
 
-// The mission controller of the scene, or null.
-Component* Controller() {
-  const std::vector<Component*> found = FindComponentsOfType("GameManager");
-  return found.empty() ? nullptr : found.front();
+Component* MissionRun::Controller() {
+  for (const char* type : {"GameManager", "BossGameManager"}) {
+    const std::vector<Component*> found = FindComponentsOfType(type);
+    if (!found.empty()) return found.front();
+  }
+  return nullptr;
 }
 
-bool Flag(const Component& controller, std::string_view field) {
+bool MissionRun::Flag(const Component& controller, std::string_view field) {
   const Value value = ReadField(controller, field);
   const auto* b = std::get_if<bool>(&value.v);
   return b && *b;
 }
 
-}  // namespace
+void MissionRun::Engage(const Component& controller, bool human) {
+  const Value player = ReadField(controller, "Player");
+  if (const Handle* h = std::get_if<Handle>(&player.v))
+    if (auto* gunship = dynamic_cast<SceneObject*>(Object::Resolve(*h)))
+      if (Component* pilot = FindComponent(*gunship, human ? "HumanPilot" : "Autopilot"))
+        CallMethod(*pilot, "Engage");
+}
+
+double MissionRun::Played(const Component& controller) {
+  if (!Flag(controller, "Starttimer")) return 0;
+  return Time::time() - ReadField(controller, "Starttime").number();
+}
 
 void MissionRun::Choose() const {
   ChosenLevel::Level_No = level_;
@@ -38,13 +50,7 @@ bool MissionRun::Over() const {
   if (!mission) return false;
   if (!Flag(*mission, "Starttimer") && !Flag(*mission, "isComp") && !Flag(*mission, "isFail")) {
     CallMethod(*mission, "GamePlayFun", "OK");
-    if (autopilot_) {
-      const Value player = ReadField(*mission, "Player");
-      if (const Handle* h = std::get_if<Handle>(&player.v))
-        if (auto* gunship = dynamic_cast<SceneObject*>(Object::Resolve(*h)))
-          if (Component* pilot = FindComponent(*gunship, human_ ? "HumanPilot" : "Autopilot"))
-            CallMethod(*pilot, "Engage");
-    }
+    if (autopilot_) Engage(*mission, human_);
   }
   return Flag(*mission, "isComp") || Flag(*mission, "isFail");
 }
@@ -55,13 +61,11 @@ std::string MissionRun::Summary(double wallSeconds) const {
                         : Flag(*mission, "isComp") ? "won"
                         : Flag(*mission, "isFail") ? "lost"
                                                    : "unfinished";
-  double played = 0;
-  if (mission && Flag(*mission, "Starttimer"))
-    played = Time::time() - ReadField(*mission, "Starttime").number();
+  const double played = mission ? Played(*mission) : 0;
   char line[256];
-  std::snprintf(line, sizeof line,
-                "mission %d %s after %.1f s, Reward %d (%.1f s simulated, %.3f s wall)", level_,
-                outcome, played, Prefs::GetInt(keys::Reward), Time::time(), wallSeconds);
+  std::snprintf(line, sizeof line, "%s %d %s after %.1f s, Reward %d (%.1f s simulated, %.3f s wall)",
+                boss_ ? "boss fight" : "mission", level_, outcome, played,
+                Prefs::GetInt(keys::Reward), Time::time(), wallSeconds);
   // The counters the result panel shows, on a line of their own.
   return std::string(line) + "\n  " + MissionStats::Summary();
 }

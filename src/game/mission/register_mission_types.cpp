@@ -1,6 +1,7 @@
 #include "game/mission/register_mission_types.h"
 
 #include "game/mission/ads_manager.h"
+#include "game/mission/boss_game_manager.h"
 #include "game/mission/exit_mission.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/leave_bullets.h"
@@ -21,6 +22,7 @@ namespace sky {
 
 void RegisterMissionTypes() {
   TypeOf<GameManager>();
+  TypeOf<BossGameManager>();
   TypeOf<LeaveEnemy>();
   TypeOf<UImanager>();
   TypeOf<exitMission>();
