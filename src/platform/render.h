@@ -49,6 +49,17 @@ class Camera : public Component {
 };
 
 // The sun and the sky of a scene; the first active one is used.
+// What falls or drifts around the camera; scene files name it: "clear", "snow", "rain",
+// "spray" (sea spray blown on the wind) or "dust" (desert haze).
+enum class SkyWeather { Clear, Snow, Rain, Spray, Dust };
+
+template <>
+struct FieldTraits<SkyWeather> {
+  static std::string Name() { return "weather"; }
+  static FieldError Assign(SkyWeather& f, const Value& v, LoadContext&);
+  static Value Read(const SkyWeather& f);
+};
+
 class Environment : public Component {
   SKY_COMPONENT(Environment)
  public:
@@ -62,6 +73,10 @@ class Environment : public Component {
   Color fogColor{0.72f, 0.8f, 0.88f, 1};
   float fogStart = 400;
   float fogEnd = 2500;
+  float stars = 0;            // 0 none .. 1 the stars of a clear night
+  bool moon = false;          // the light comes from the moon, drawn as a pale disc
+  SkyWeather weather = SkyWeather::Clear;  // what falls or drifts around the camera
+  float weatherAmount = 1;                 // 0..1 of its fullest
 };
 
 // A lamp: a flash, a muzzle glow, a burning wreck.

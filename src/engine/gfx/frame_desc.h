@@ -23,6 +23,9 @@ struct TextureId {
   auto operator<=>(const TextureId&) const = default;
 };
 
+// What falls or drifts around the camera: snowflakes, rain streaks, sea spray, desert dust.
+enum class Weather { Clear, Snow, Rain, Spray, Dust };
+
 // Light, fog and sky shared by every camera of a frame.
 struct Environment {
   Vec3 sunDirection = Normalized(Vec3{-0.4f, -0.8f, 0.45f});  // the way sunlight travels
@@ -34,6 +37,10 @@ struct Environment {
   Color skyTop{0.22f, 0.42f, 0.78f, 1};
   Color skyHorizon{0.74f, 0.83f, 0.92f, 1};
   Color skyBottom{0.45f, 0.55f, 0.62f, 1};
+  float stars = 0;    // how bright the stars are: 0 none, 1 a clear night's
+  bool moon = false;  // the light is the moon's: a pale disc in a faint halo, not the sun
+  Weather weather = Weather::Clear;
+  float weatherAmount = 1;  // 0..1 of the weather's fullest fall
 };
 
 // A lit, flat-shaded mesh. The texture (when set) is multiplied with vertex colours and tint.

@@ -248,18 +248,33 @@ void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspec
 
   // The sun: a bright disc in a wide glow, near the far plane so that anything nearer hides it.
   Vec3 toSun = -Normalized(env.sunDirection);
+  if (toSun.y <= -0.1f && env.stars > 0) {
+    // Below the horizon: the stars alone.
+    Vec3 right = camera.rotation * Vec3::right(), up = camera.rotation * Vec3::up();
+    batch_.Clear();
+    AddStars(env, camera, right, up);
+    glEnable(GL_BLEND);
+    sprite_->Use();
+    DrawSprites(Floats(projection * view), false);
+  }
   if (toSun.y > -0.1f) {
     float distance = camera.farClip * 0.9f;
     Vec3 centre = camera.position + toSun * distance;
     Vec3 right = camera.rotation * Vec3::right(), up = camera.rotation * Vec3::up();
     Rect uv = ParticleAtlasUv(ParticleKind::Spark);
     Color glow = env.sunColor * 0.35f, disc = env.sunColor;
+    if (env.moon) {
+      // Pale and small, in a faint halo: its light is the sun colour, dim and blue.
+      glow = env.sunColor * 0.12f;
+      disc = Color{0.86f, 0.9f, 1.0f, 1} * 0.85f;
+    }
     glow.a = disc.a = 1.0f;
     batch_.Clear();
-    batch_.AddBillboard(centre, right, up, distance * 0.5f, 0, uv, glow, particleAtlas_,
-                        BlendMode::Additive);
-    batch_.AddBillboard(centre, right, up, distance * 0.07f, 0, uv, disc, particleAtlas_,
-                        BlendMode::Additive);
+    AddStars(env, camera, right, up);
+    batch_.AddBillboard(centre, right, up, distance * (env.moon ? 0.3f : 0.5f), 0, uv, glow,
+                        particleAtlas_, BlendMode::Additive);
+    batch_.AddBillboard(centre, right, up, distance * (env.moon ? 0.08f : 0.07f), 0, uv, disc,
+                        particleAtlas_, BlendMode::Additive);
     glEnable(GL_BLEND);
     sprite_->Use();
     DrawSprites(Floats(projection * view), false);
@@ -407,6 +422,7 @@ TextureId Renderer::FontTexture(const FontAtlas& atlas) {
 }
 
 void Renderer::DrawFrame(const FrameDesc& frame, int width, int height) {
+  frameTime_ = frame.time;
   stats_ = {};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -593,6 +609,7 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
     batch_.AddBillboard(b->position, right, up, b->size, b->rotation, ParticleAtlasUv(b->kind),
                         b->color, particleAtlas_, b->blend);
   }
+  if (camera.clear == ClearMode::Sky) AddWeather(frame, camera, right, up);
   if (batch_.vertices().empty()) return;
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -604,6 +621,102 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
   DrawSprites(Floats(view.viewProjection), true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+namespace {
+
+// A number in 0..1 for a whole number and a stream: the same on every frame and every run.
+float Hashed(uint32_t i, uint32_t stream) {
+  uint32_t h = i * 0x9e3779b1u ^ (stream + 0x7f4a7c15u) * 0x85ebca6bu;
+  h ^= h >> 15;
+  h *= 0x2c1b3c6du;
+  h ^= h >> 12;
+  h *= 0x297a2d39u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+// x wrapped into -half .. half.
+float Wrap(float x, float half) {
+  const float span = 2 * half;
+  return x - span * std::floor((x + half) / span);
+}
+
+constexpr int kStars = 900;
+
+}  // namespace
+
+void Renderer::AddStars(const Environment& env, const Camera& camera, Vec3 right, Vec3 up) {
+  if (env.stars <= 0) return;
+  // Fixed points of the sky's upper half, brighter away from the horizon's glow, each
+  // twinkling a little on its own beat.
+  const float distance = camera.farClip * 0.92f;
+  const Rect uv = ParticleAtlasUv(ParticleKind::Spark);
+  for (int i = 0; i < kStars; ++i) {
+    const auto n = static_cast<uint32_t>(i);
+    const float height = 0.04f + 0.96f * Hashed(n, 1);
+    const float around = 6.2831853f * Hashed(n, 2);
+    const float flat = std::sqrt(1 - height * height);
+    const Vec3 direction{flat * std::cos(around), height, flat * std::sin(around)};
+    const float size = distance * (0.004f + 0.006f * Hashed(n, 3) * Hashed(n, 4));
+    const float twinkle = 0.8f + 0.2f * std::sin(frameTime_ * (1.5f + 2 * Hashed(n, 5)) + 6 * Hashed(n, 6));
+    const float bright = env.stars * twinkle * Mathf::Clamp01(height * 4) * (0.35f + 0.65f * Hashed(n, 7));
+    Color c{0.82f + 0.18f * Hashed(n, 8), 0.86f, 1.0f, 1};
+    c = c * bright;
+    c.a = 1;
+    batch_.AddBillboard(camera.position + direction * distance, right, up, size, 0, uv, c,
+                        particleAtlas_, BlendMode::Additive);
+  }
+}
+
+void Renderer::AddWeather(const FrameDesc& frame, const Camera& camera, Vec3 right, Vec3 up) {
+  const Environment& env = frame.environment;
+  if (env.weather == Weather::Clear || env.weatherAmount <= 0) return;
+  // A box of flakes, drops or motes round the camera, each falling on its own line through the
+  // box and wrapping round it, so the weather goes on wherever the camera flies.
+  struct Kind {
+    int count;
+    Vec3 half;     // the box round the camera
+    Vec3 fall;     // metres a second
+    float size;    // flake or drop width
+    float streak;  // seconds of fall a drop's streak shows; 0: a round flake
+    Color color;
+    float sway;    // metres of drift to the side
+  };
+  static constexpr Kind kKinds[] = {
+      {0, {}, {}, 0, 0, {}, 0},
+      {1400, {40, 28, 40}, {0.8f, -2.4f, 0.4f}, 0.3f, 0, {0.95f, 0.97f, 1.0f, 0.9f}, 0.9f},
+      {1100, {35, 25, 35}, {-1.5f, -26, 1.0f}, 0.035f, 0.045f, {0.7f, 0.76f, 0.85f, 0.45f}, 0},
+      {500, {40, 12, 40}, {7, 0.6f, 2.0f}, 0.12f, 0.06f, {0.85f, 0.9f, 0.95f, 0.3f}, 0.6f},
+      {700, {45, 20, 45}, {2.2f, 0.15f, 0.8f}, 0.35f, 0, {0.86f, 0.74f, 0.55f, 0.4f}, 1.5f},
+  };
+  const Kind& k = kKinds[static_cast<int>(env.weather)];
+  const int count = static_cast<int>(static_cast<float>(k.count) * env.weatherAmount);
+  const Rect uv = ParticleAtlasUv(ParticleKind::Puff);
+  const TextureId white = Builtin(BuiltinTexture::White);
+  const Vec3 eye = camera.position;
+  for (int i = 0; i < count; ++i) {
+    const auto n = static_cast<uint32_t>(i);
+    const float speed = 0.75f + 0.5f * Hashed(n, 11);
+    const float phase = 6.2831853f * Hashed(n, 12);
+    const Vec3 start{(2 * Hashed(n, 13) - 1) * k.half.x, (2 * Hashed(n, 14) - 1) * k.half.y,
+                     (2 * Hashed(n, 15) - 1) * k.half.z};
+    Vec3 at = start + k.fall * (frameTime_ * speed) - eye;
+    at.x += k.sway * std::sin(frameTime_ * 0.9f + phase);
+    at.z += k.sway * std::cos(frameTime_ * 0.7f + phase);
+    const Vec3 p = eye + Vec3{Wrap(at.x, k.half.x), Wrap(at.y, k.half.y), Wrap(at.z, k.half.z)};
+    if (k.streak <= 0) {
+      batch_.AddBillboard(p, right, up, k.size * (0.6f + 0.8f * Hashed(n, 16)), 0, uv, k.color,
+                          particleAtlas_, BlendMode::Alpha);
+      continue;
+    }
+    // A streak along the way it falls, as wide as a drop, turned to face the camera.
+    const Vec3 tail = p - k.fall * (k.streak * speed);
+    Vec3 across = Cross(tail - p, p - eye);
+    across = SqrLength(across) > 0 ? Normalized(across) * (k.size * 0.5f) : right * k.size;
+    batch_.AddQuad({tail - across, tail + across, p + across, p - across}, {0, 0, 1, 1}, k.color,
+                   white);
+  }
 }
 
 void Renderer::SetLights(ShaderProgram& program, const std::vector<PointLight>& lights, Vec3 eye) {

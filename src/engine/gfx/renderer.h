@@ -96,6 +96,7 @@ class Renderer {
   Image ReadPixels(int width, int height) const;
 
  private:
+  float frameTime_ = 0;  // the frame's clock, for what moves in the sky and the weather
   struct GpuMesh {
     uint32_t vao = 0, vbo = 0, ebo = 0;
     int32_t indexCount = 0;
@@ -113,6 +114,10 @@ class Renderer {
   void CreateSkyDome();
   // The sky where nothing was drawn, then the sun over it.
   void DrawSky(const Environment& env, const Camera& camera, float aspect);
+  // The stars of a night sky, into the sprite batch.
+  void AddStars(const Environment& env, const Camera& camera, Vec3 right, Vec3 up);
+  // Snow, rain, spray or dust round the camera, into the sprite batch.
+  void AddWeather(const FrameDesc& frame, const Camera& camera, Vec3 right, Vec3 up);
   const GpuMesh* FindMesh(MeshId id) const;
   uint32_t TextureName(TextureId id) const;
   TextureId FontTexture(const FontAtlas& atlas);

@@ -39,6 +39,10 @@ void Convert(const Environment& e, gfx::Environment& out) {
   out.skyTop = e.skyTop;
   out.skyHorizon = e.skyHorizon;
   out.skyBottom = e.skyBottom;
+  out.stars = Mathf::Clamp01(e.stars);
+  out.moon = e.moon;
+  out.weather = static_cast<gfx::Weather>(e.weather);
+  out.weatherAmount = Mathf::Clamp01(e.weatherAmount);
 }
 
 }  // namespace

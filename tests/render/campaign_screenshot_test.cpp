@@ -1,0 +1,114 @@
+// A mission of each region and every boss fight drawn by the real game offscreen, from the
+// menu's own buttons to the first second after "OK": the sky and the ground of each are checked
+// at fixed places of the picture (the sky above the horizon, the land or sea below the
+// gunship). The pictures stay in <build>/render for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "render/game_screenshot.h"
+
+namespace sky::test {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kOutput = SKY_RENDER_OUTPUT;
+
+struct Colour {
+  int r, g, b;
+};
+
+// The mean colour of a region, every fourth pixel of every fourth row.
+Colour Mean(const Picture& p, const Region& r) {
+  long sum[3] = {0, 0, 0}, n = 0;
+  for (int y = r.y0; y < r.y1; y += 4)
+    for (int x = r.x0; x < r.x1; x += 4) {
+      const uint8_t* c = p.at(x, y);
+      for (int i = 0; i < 3; ++i) sum[i] += c[i];
+      ++n;
+    }
+  return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n),
+          static_cast<int>(sum[2] / n)};
+}
+
+struct Shot {
+  const char* name;
+  const char* button;  // the menu's dispatcher of the list: "LevelFunc" or "BossFunc"
+  int number;
+  Colour sky, ground;  // as drawn; each channel may differ by the tolerance
+};
+
+constexpr int kTolerance = 40;
+constexpr Region kSky{"the sky above the horizon", 360, 150, 920, 250};
+constexpr Region kGround{"the ground under the gunship", 260, 590, 740, 710};
+
+const Shot kShots[] = {
+    {"coast", "LevelFunc", 0, {130, 162, 208}, {27, 84, 123}},
+    {"open sea at dusk", "LevelFunc", 14, {156, 135, 139}, {33, 60, 81}},
+    {"city at dusk", "LevelFunc", 15, {130, 93, 99}, {66, 59, 67}},
+    {"desert in a dust haze", "LevelFunc", 16, {182, 156, 121}, {254, 185, 97}},
+    {"night ocean in the rain", "LevelFunc", 17, {15, 21, 39}, {10, 27, 53}},
+    {"snowy mountains", "LevelFunc", 18, {148, 128, 143}, {23, 51, 65}},
+    {"hornet nest", "BossFunc", 0, {146, 109, 109}, {46, 61, 28}},
+    {"iron tide", "BossFunc", 1, {139, 170, 213}, {32, 96, 143}},
+    {"citadel", "BossFunc", 2, {160, 174, 189}, {235, 210, 120}},
+    {"leviathan", "BossFunc", 3, {147, 120, 123}, {69, 68, 46}},
+    {"storm front", "BossFunc", 4, {17, 21, 32}, {6, 18, 36}},
+};
+
+class CampaignScreenshotTest : public ::testing::TestWithParam<Shot> {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/sky-campaign-shot-XXXXXX";
+    base_ = mkdtemp(pattern);
+    fs::create_directories(kOutput);
+  }
+  static void TearDownTestSuite() { fs::remove_all(base_); }
+  static fs::path base_;
+};
+fs::path CampaignScreenshotTest::base_;
+
+TEST_P(CampaignScreenshotTest, TheSkyAndTheGroundOfTheFight) {
+  const Shot& s = GetParam();
+  std::string file = s.name;
+  for (char& c : file)
+    if (c == ' ') c = '_';
+  // Every fight open; the loading panel's six seconds pass quickly, the briefing is closed.
+  const fs::path script = base_ / (file + ".json");
+  std::ofstream(script) << R"({"scene": "main menu", "steps": [
+      {"frame": 1, "prefs": {"LevelsUnlocked": 25}},
+      {"frame": 2, "call": "MainMenuManager", "method": ")"
+                        << s.button << R"(", "arg": )" << s.number << R"(},
+      {"frame": 3, "timeScale": 60},
+      {"frame": 20, "call": "GameManager", "method": "GamePlayFun", "arg": "OK"}]})";
+  const fs::path png = base_ / (file + ".png");
+  const Screenshot shot = TakeScreenshot({"--script", script.string(), "--frames", "80",
+                                          "--data-dir", (base_ / ("data-" + file)).string()},
+                                         png);
+  if (shot.noWindow()) GTEST_SKIP() << "no window could be opened, offscreen or under Xvfb";
+  ASSERT_EQ(shot.code, 0) << shot.err;
+  ASSERT_EQ(shot.picture.width, 1280);
+  fs::copy_file(png, kOutput / ("campaign-" + file + ".png"), fs::copy_options::overwrite_existing);
+  for (const auto& [region, want] : {std::pair{kSky, s.sky}, std::pair{kGround, s.ground}}) {
+    const Colour got = Mean(shot.picture, region);
+    SCOPED_TRACE(region.what);
+    EXPECT_NEAR(got.r, want.r, kTolerance);
+    EXPECT_NEAR(got.g, want.g, kTolerance);
+    EXPECT_NEAR(got.b, want.b, kTolerance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignScreenshotTest, ::testing::ValuesIn(kShots),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name)
+                             if (c == ' ' || c == '-') c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace sky::test
