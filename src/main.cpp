@@ -46,7 +46,8 @@ sky::HeadlessHooks MissionHooks(const sky::AppOptions& options, sky::HeadlessHoo
 
 // `--campaign [--autopilot [human]]`: every fight in order, one line each, then the totals.
 sky::HeadlessHooks CampaignHooks(const sky::AppOptions& options, sky::HeadlessHooks hooks) {
-  auto run = std::make_shared<sky::CampaignRun>(options.autopilotMode == "human", *hooks.out);
+  auto run = std::make_shared<sky::CampaignRun>(options.autopilotMode == "human",
+                                                options.seed.value_or(1), *hooks.out);
   hooks.stop = [stop = hooks.stop, run] { return (stop && stop()) || run->Over(); };
   hooks.summary = [run](std::ostream& out, double wall) { out << run->Summary(wall) << '\n'; };
   hooks.exitCode = [run] { return run->AllWon() ? 0 : 1; };

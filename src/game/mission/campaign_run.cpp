@@ -6,6 +6,7 @@
 #include "game/mission/mission_run.h"
 #include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
+#include "platform/math.h"
 #include "platform/prefs.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -86,6 +87,7 @@ bool CampaignRun::InMenu(Component& menu) {
           << " unlocked)\n";
     return true;
   }
+  Random::Shared().Seed(seed_ + static_cast<uint64_t>(next_));
   fight->Click();
   return false;
 }

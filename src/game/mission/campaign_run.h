@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,7 +22,10 @@ class CampaignRun {
   static constexpr int kMissions = 20;
   static constexpr int kBossFights = 5;
 
-  CampaignRun(bool human, std::ostream& out) : human_(human), out_(&out) {}
+  // `seed`: each fight's random numbers start from it as the fight is chosen, so that a fight
+  // plays the same whatever came before it.
+  CampaignRun(bool human, uint64_t seed, std::ostream& out)
+      : human_(human), seed_(seed), out_(&out) {}
 
   // After each frame: presses what the screen on show needs next; true once the run is over.
   bool Over();
@@ -40,6 +44,7 @@ class CampaignRun {
   void Line(const std::string& outcome, double played);
 
   bool human_;
+  uint64_t seed_;
   std::ostream* out_;
   int next_ = 0;  // the fight to play now, 0 to 24
   int won_ = 0;
