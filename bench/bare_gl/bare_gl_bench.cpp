@@ -282,10 +282,11 @@ int main(int argc, char** argv) {
   }
   std::sort(seconds.begin(), seconds.end());
   const double median = seconds[seconds.size() / 2];
+  const double p95 = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
   std::printf(
-      "bare GL: %.2f ms per frame (%.1f fps), median of %d frames, best %.2f ms; %zu triangles "
-      "in %zu draw calls\n",
-      median * 1000, 1 / median, frames, seconds.front() * 1000, dump.Triangles(),
+      "bare GL: %.2f ms per frame (%.1f fps), median of %d frames, 95th percentile %.2f ms, best "
+      "%.2f ms; %zu triangles in %zu draw calls\n",
+      median * 1000, 1 / median, frames, p95 * 1000, seconds.front() * 1000, dump.Triangles(),
       dump.DrawCalls());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

@@ -3,7 +3,11 @@
 // also writes the triangles the frame draws, for bench/bare_gl to draw the same.
 // The meshes and the sea come from the world; the sky, the sun, particles, bars and the screen
 // come from the renderer itself as it draws the last timed frame, with their textures.
+// With --level N it plays mission N of the mission scene instead, its briefing closed and (with
+// --autopilot) the gunship's autopilot flying and fighting, and times the frames after --after
+// seconds of the mission. It prints the median and the 95th percentile frame.
 //   skyfang_render_bench [--scene showcase] [--frames 300] [--dump FILE]
+//   skyfang_render_bench --level 5 --autopilot --after 20 [--frames 300] [--dump FILE]
 
 #include <epoxy/gl.h>
 
@@ -35,6 +39,7 @@
 #include "game/damage/register_damage_types.h"
 #include "game/enemies/register_enemy_types.h"
 #include "game/frontend/register_frontend_types.h"
+#include "game/mission/mission_run.h"
 #include "game/mission/register_mission_types.h"
 #include "game/player/register_player_types.h"
 #include "game/presentation/register_presentation_types.h"
@@ -185,9 +190,16 @@ struct SpriteRecord {
   }
 };
 
-double MedianMs(std::vector<double> seconds) {
+// The frame below which `fraction` of the frames lie, in milliseconds.
+double PercentileMs(std::vector<double> seconds, double fraction) {
   std::sort(seconds.begin(), seconds.end());
-  return seconds[seconds.size() / 2] * 1000;
+  const size_t at = std::min(seconds.size() - 1,
+                             static_cast<size_t>(fraction * static_cast<double>(seconds.size())));
+  return seconds[at] * 1000;
+}
+
+double MedianMs(std::vector<double> seconds) {
+  return PercentileMs(std::move(seconds), 0.5);
 }
 
 // Draws `frame` again and again with parts of it left out, to show what each part costs.
@@ -215,6 +227,39 @@ void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDes
          for (gfx::Camera& c : f.cameras) c.clear = gfx::ClearMode::Color;
        }},
   };
+  // How many times over the screen items and particles cover the window: software drawing
+  // pays per pixel.
+  double screenArea = 0, clearArea = 0, textArea = 0;
+  int quads = 0, texts = 0;
+  for (const gfx::ScreenItem& item : frame.screen) {
+    if (const auto* q = std::get_if<gfx::ScreenQuad>(&item)) {
+      ++quads;
+      screenArea += q->rect.width * q->rect.height;
+      if (q->color.a <= 0.0f) clearArea += q->rect.width * q->rect.height;
+    } else if (const auto* t = std::get_if<gfx::ScreenText>(&item)) {
+      ++texts;
+      textArea += t->rect.width * t->rect.height;
+    }
+  }
+  double particleArea = 0;
+  if (!frame.cameras.empty()) {
+    const gfx::Camera& camera = frame.cameras.front();
+    const glm::mat4 view = gfx::ToGlm(gfx::ViewMatrix(camera));
+    const float focal =
+        kHeight * 0.5f / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    for (const gfx::Billboard& b : frame.particles) {
+      const glm::vec4 p = view * glm::vec4(gfx::ToGlm(b.position), 1);
+      if (-p.z < camera.nearClip) continue;
+      const double side = std::min<double>(b.size * focal / -p.z, kHeight * 2.0);
+      particleArea += side * side;
+    }
+  }
+  const double windowArea = double{kWidth} * kHeight;
+  std::printf(
+      "breakdown: %d screen quads over %.2f windows (%.2f windows fully clear), %d texts in "
+      "%.2f windows; %zu particles over %.2f windows\n",
+      quads, screenArea / windowArea, clearArea / windowArea, texts, textArea / windowArea,
+      frame.particles.size(), particleArea / windowArea);
   std::vector<gfx::WindowEvent> events;
   for (const Variant& v : variants) {
     gfx::FrameDesc changed = frame;
@@ -256,12 +301,25 @@ int Main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--dump", dumpFile, "write the triangles of the frame for bare_gl_bench");
   bool breakdown = false;
+  std::string screenshot;
+  app.add_option("--screenshot", screenshot, "save the last timed frame as a PNG file");
   app.add_flag("--breakdown", breakdown, "time the last frame again with parts left out");
   std::vector<std::string> calls;
   app.add_option("--call", calls,
                  "after the first frame, call a method by name: OBJECT/PATH:METHOD[:ARGUMENT] "
                  "(\"GameManager:GamePlayFun:OK\" closes a mission's briefing)");
+  std::optional<int> level;
+  bool autopilot = false;
+  double after = 0;
+  app.add_option("--level", level, "play this mission of the mission scene")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--autopilot", autopilot, "with --level: the autopilot flies and fights");
+  app.add_option("--after", after, "with --level: seconds of the mission before the timing")
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
+  if (level && scene == "showcase") scene = "1";  // the mission scene
+  std::optional<MissionRun> mission;
+  if (level) mission.emplace(*level, autopilot, false);
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
@@ -299,6 +357,7 @@ int Main(int argc, char** argv) {
     InstallPlaySystems(runtime, paths, playerSettings);
     RenderSystem& render = InstallDesktopSystems(runtime, paths, playerSettings, *renderer);
     std::optional<int> index;
+    if (mission) mission->Choose();
     if (auto e = loader.Install(runtime)) {
       error = *e;
     } else if (!(index = ChooseScene(runtime.scenes(), Value(scene), error))) {
@@ -334,6 +393,18 @@ int Main(int argc, char** argv) {
       }
     }
     std::vector<gfx::WindowEvent> events;
+    // The mission's briefing closed, flown (untimed) to the moment to time.
+    const int skipped = mission ? static_cast<int>(after * 60) : 0;
+    for (int n = 0; mission && n < 2 + skipped; ++n) {
+      events.clear();
+      window->PollEvents(events);
+      runtime.RunFrame(1.0f / 60.0f);
+      if (mission->Over() && n > 1) {
+        std::fprintf(stderr, "render bench: mission %d ended before %.0f s\n", *level, after);
+        return 1;
+      }
+      window->SwapBuffers();
+    }
     for (int n = 0; n < kWarmUp + frames; ++n) {
       const auto start = std::chrono::steady_clock::now();
       events.clear();
@@ -342,7 +413,11 @@ int Main(int argc, char** argv) {
       if (last && !dumpFile.empty())
         renderer->WatchSprites([&sprites](const gfx::SpritePass& pass) { sprites.Add(pass); });
       runtime.RunFrame(1.0f / 60.0f);
+      if (mission) mission->Over();
       renderer->WatchSprites({});
+      if (last && !screenshot.empty() &&
+          !renderer->ReadPixels(kWidth, kHeight).WritePng(screenshot, error))
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
       window->SwapBuffers();
       renderer->Finish();
       if (n >= kWarmUp)
@@ -360,10 +435,11 @@ int Main(int argc, char** argv) {
   Prefs::Use(nullptr);
 
   const double median = MedianMs(seconds);
+  const std::string what = level ? "mission " + std::to_string(*level) : scene;
   std::printf(
-      "game: %s at %dx%d: %.2f ms per frame (%.1f fps), median of %d frames, best %.2f ms; "
-      "%zu triangles in %d draw calls\n",
-      scene.c_str(), kWidth, kHeight, median, 1000 / median, frames,
+      "game: %s at %dx%d: %.2f ms per frame (%.1f fps), median of %d frames, 95th percentile "
+      "%.2f ms, best %.2f ms; %zu triangles in %d draw calls\n",
+      what.c_str(), kWidth, kHeight, median, 1000 / median, frames, PercentileMs(seconds, 0.95),
       *std::min_element(seconds.begin(), seconds.end()) * 1000, stats.triangles, stats.drawCalls);
   if (!dumpFile.empty()) {
     if (!dump.Write(dumpFile)) {
