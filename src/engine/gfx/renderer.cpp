@@ -594,16 +594,17 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
                      uv, bar.fillColor, white);
     }
   }
-  // Blended particles go far to near; additive light does not care about order.
+  // Blended particles go far to near; additive light does not care about order. Faded-out
+  // ones change no pixel and are left out.
   sorted_.clear();
   for (const Billboard& b : frame.particles) {
-    if (b.blend == BlendMode::Alpha) sorted_.push_back(&b);
+    if (b.blend == BlendMode::Alpha && b.color.a > 0.0f) sorted_.push_back(&b);
   }
   std::sort(sorted_.begin(), sorted_.end(), [&](const Billboard* a, const Billboard* b) {
     return SqrLength(a->position - camera.position) > SqrLength(b->position - camera.position);
   });
   for (const Billboard& b : frame.particles) {
-    if (b.blend == BlendMode::Additive) sorted_.push_back(&b);
+    if (b.blend == BlendMode::Additive && b.color.a > 0.0f) sorted_.push_back(&b);
   }
   for (const Billboard* b : sorted_) {
     batch_.AddBillboard(b->position, right, up, b->size, b->rotation, ParticleAtlasUv(b->kind),

@@ -78,7 +78,9 @@ gfx::ScreenText UiConverter::ToText(const UiText& text) {
 
 void UiConverter::AppendQuad(const UiQuad& q, const TextureTable& textures,
                              std::vector<gfx::ScreenItem>& out) {
-  if (q.rect.width <= 0 || q.rect.height <= 0 || q.radialFill <= 0) return;
+  // A see-through quad (a panel that only catches clicks) leaves the picture as it was, yet
+  // would cost its every pixel.
+  if (q.rect.width <= 0 || q.rect.height <= 0 || q.radialFill <= 0 || q.color.a <= 0) return;
   gfx::ScreenQuad base;
   base.color = q.color;
   base.texture = Lookup(q.texture, textures);
@@ -124,7 +126,7 @@ void UiConverter::Append(const UiDrawList& list, const TextureTable& textures,
   for (const UiItem& item : list.items()) {
     if (const auto* q = std::get_if<UiQuad>(&item))
       AppendQuad(*q, textures, out);
-    else if (const auto* t = std::get_if<UiText>(&item); t && !t->text.empty())
+    else if (const auto* t = std::get_if<UiText>(&item); t && !t->text.empty() && t->color.a > 0)
       out.push_back(ToText(*t));
   }
 }

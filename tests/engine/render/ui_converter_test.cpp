@@ -27,6 +27,9 @@ TEST(UiConverter, QuadsKeepTheirPlaceColourTexturePartAndTurn) {
   list.Add(q);
   q.rect.width = 0;  // nothing to see
   list.Add(q);
+  q.rect.width = 200;
+  q.color.a = 0;  // see-through: nothing to see either
+  list.Add(q);
 
   std::vector<gfx::ScreenItem> out;
   UiConverter::Append(list, table, out);
