@@ -242,6 +242,7 @@ void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDes
     }
   }
   double particleArea = 0;
+  int behind = 0, tiny = 0;
   if (!frame.cameras.empty()) {
     const gfx::Camera& camera = frame.cameras.front();
     const glm::mat4 view = gfx::ToGlm(gfx::ViewMatrix(camera));
@@ -249,17 +250,21 @@ void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDes
         kHeight * 0.5f / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     for (const gfx::Billboard& b : frame.particles) {
       const glm::vec4 p = view * glm::vec4(gfx::ToGlm(b.position), 1);
-      if (-p.z < camera.nearClip) continue;
+      if (-p.z < camera.nearClip) {
+        ++behind;
+        continue;
+      }
       const double side = std::min<double>(b.size * focal / -p.z, kHeight * 2.0);
+      if (side < 2) ++tiny;
       particleArea += side * side;
     }
   }
   const double windowArea = double{kWidth} * kHeight;
   std::printf(
       "breakdown: %d screen quads over %.2f windows (%.2f windows fully clear), %d texts in "
-      "%.2f windows; %zu particles over %.2f windows\n",
+      "%.2f windows; %zu particles over %.2f windows (%d behind the eye, %d under two pixels)\n",
       quads, screenArea / windowArea, clearArea / windowArea, texts, textArea / windowArea,
-      frame.particles.size(), particleArea / windowArea);
+      frame.particles.size(), particleArea / windowArea, behind, tiny);
   std::vector<gfx::WindowEvent> events;
   for (const Variant& v : variants) {
     gfx::FrameDesc changed = frame;

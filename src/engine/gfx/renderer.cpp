@@ -595,16 +595,25 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
     }
   }
   // Blended particles go far to near; additive light does not care about order. Faded-out
-  // ones change no pixel and are left out.
+  // ones change no pixel and those out of view (often half, behind the eye) none on screen:
+  // both are left out.
+  auto shown = [&view](const Billboard& b) {
+    if (b.color.a <= 0.0f) return false;
+    const glm::vec3 centre = ToGlm(b.position);
+    const float radius = b.size * 0.7072f;  // half the diagonal, whatever the turn
+    for (const glm::vec4& p : view.planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  };
   sorted_.clear();
   for (const Billboard& b : frame.particles) {
-    if (b.blend == BlendMode::Alpha && b.color.a > 0.0f) sorted_.push_back(&b);
+    if (b.blend == BlendMode::Alpha && shown(b)) sorted_.push_back(&b);
   }
   std::sort(sorted_.begin(), sorted_.end(), [&](const Billboard* a, const Billboard* b) {
     return SqrLength(a->position - camera.position) > SqrLength(b->position - camera.position);
   });
   for (const Billboard& b : frame.particles) {
-    if (b.blend == BlendMode::Additive && b.color.a > 0.0f) sorted_.push_back(&b);
+    if (b.blend == BlendMode::Additive && shown(b)) sorted_.push_back(&b);
   }
   for (const Billboard* b : sorted_) {
     batch_.AddBillboard(b->position, right, up, b->size, b->rotation, ParticleAtlasUv(b->kind),

@@ -167,6 +167,21 @@ TEST_F(RendererTest, ItemsOutOfViewAreCulled) {
   renderer_->DestroyMesh(box);
 }
 
+TEST_F(RendererTest, ParticlesOutOfViewOrFadedOutAreLeftOut) {
+  frame_.cameras[0].clear = ClearMode::Color;
+  const Billboard ahead{{0, 0, 10}, 3.0f, Color::white(), 0, ParticleKind::Puff, BlendMode::Alpha};
+  Billboard behind = ahead, aside = ahead, faded = ahead, edge = ahead;
+  behind.position = {0, 0, -10};
+  aside.position = {300, 0, 10};
+  faded.color.a = 0;
+  edge.position = {8.0f, 0, 10};  // its centre out of view, a corner inside
+  edge.size = 6.0f;
+  edge.blend = BlendMode::Additive;
+  frame_.particles = {ahead, behind, aside, faded, edge};
+  Draw();
+  EXPECT_EQ(renderer_->stats().triangles, 4u) << "the one ahead and the one reaching in";
+}
+
 TEST_F(RendererTest, CamerasDrawIntoTheirViewports) {
   Camera inset = frame_.cameras[0];
   inset.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
