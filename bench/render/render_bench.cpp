@@ -266,24 +266,29 @@ void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDes
       quads, screenArea / windowArea, clearArea / windowArea, texts, textArea / windowArea,
       frame.particles.size(), particleArea / windowArea, behind, tiny);
   std::vector<gfx::WindowEvent> events;
-  for (const Variant& v : variants) {
-    gfx::FrameDesc changed = frame;
-    v.change(changed);
-    std::vector<double> seconds;
-    for (int n = 0; n < kWarmUp / 3 + frames; ++n) {
+  // The variants take turns frame by frame, so that other work on the machine weighs on all
+  // of them alike.
+  std::vector<gfx::FrameDesc> changed;
+  std::vector<std::vector<double>> seconds(std::size(variants));
+  std::vector<gfx::RenderStats> stats(std::size(variants));
+  for (const Variant& v : variants) v.change(changed.emplace_back(frame));
+  for (int n = 0; n < kWarmUp / 3 + frames; ++n) {
+    for (size_t i = 0; i < changed.size(); ++i) {
       const auto start = std::chrono::steady_clock::now();
       events.clear();
       window.PollEvents(events);
-      renderer.DrawFrame(changed, kWidth, kHeight);
+      renderer.DrawFrame(changed[i], kWidth, kHeight);
       window.SwapBuffers();
       renderer.Finish();
+      stats[i] = renderer.stats();
       if (n >= kWarmUp / 3)
-        seconds.push_back(
+        seconds[i].push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::printf("breakdown: drawing %s: %.2f ms, %zu triangles in %d draw calls\n", v.what,
-                MedianMs(seconds), renderer.stats().triangles, renderer.stats().drawCalls);
   }
+  for (size_t i = 0; i < changed.size(); ++i)
+    std::printf("breakdown: drawing %s: %.2f ms, %zu triangles in %d draw calls\n",
+                variants[i].what, MedianMs(seconds[i]), stats[i].triangles, stats[i].drawCalls);
 }
 
 // The game's behaviours, so that any scene of the game can be timed.

@@ -594,30 +594,40 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
                      uv, bar.fillColor, white);
     }
   }
-  // Blended particles go far to near; additive light does not care about order. Faded-out
-  // ones change no pixel and those out of view (often half, behind the eye) none on screen:
-  // both are left out.
-  auto shown = [&view](const Billboard& b) {
-    if (b.color.a <= 0.0f) return false;
+  // Blended particles go far to near; additive light does not care about order. Those out of
+  // view (in combat often half, behind the eye) are left out, and so are faded-out ones. A
+  // particle fades as the eye comes within twice its size and is gone within half of it: a puff
+  // the camera flies through would otherwise blot out the screen, and each such one costs the
+  // software renderer the whole window.
+  auto shown = [&view](const Billboard& b, float& alpha) {
     const glm::vec3 centre = ToGlm(b.position);
     const float radius = b.size * 0.7072f;  // half the diagonal, whatever the turn
     for (const glm::vec4& p : view.planes)
       if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
+    const float near = Mathf::Clamp01((glm::distance(centre, view.eye) - b.size * 0.5f) /
+                                      std::max(b.size * 1.5f, 1e-3f));
+    alpha = b.color.a * near;
+    return alpha > 0.0f;
   };
   sorted_.clear();
   for (const Billboard& b : frame.particles) {
-    if (b.blend == BlendMode::Alpha && shown(b)) sorted_.push_back(&b);
+    float alpha = 0;
+    if (b.blend == BlendMode::Alpha && shown(b, alpha))
+      sorted_.push_back({&b, SqrLength(b.position - camera.position), alpha});
   }
-  std::sort(sorted_.begin(), sorted_.end(), [&](const Billboard* a, const Billboard* b) {
-    return SqrLength(a->position - camera.position) > SqrLength(b->position - camera.position);
+  std::sort(sorted_.begin(), sorted_.end(), [](const ShownBillboard& a, const ShownBillboard& b) {
+    return a.distance2 > b.distance2;
   });
   for (const Billboard& b : frame.particles) {
-    if (b.blend == BlendMode::Additive && shown(b)) sorted_.push_back(&b);
+    float alpha = 0;
+    if (b.blend == BlendMode::Additive && shown(b, alpha)) sorted_.push_back({&b, 0, alpha});
   }
-  for (const Billboard* b : sorted_) {
-    batch_.AddBillboard(b->position, right, up, b->size, b->rotation, ParticleAtlasUv(b->kind),
-                        b->color, particleAtlas_, b->blend);
+  for (const ShownBillboard& s : sorted_) {
+    const Billboard& b = *s.billboard;
+    Color color = b.color;
+    color.a = s.alpha;
+    batch_.AddBillboard(b.position, right, up, b.size, b.rotation, ParticleAtlasUv(b.kind), color,
+                        particleAtlas_, b.blend);
   }
   if (camera.clear == ClearMode::Sky) AddWeather(frame, camera, right, up);
   if (batch_.vertices().empty()) return;

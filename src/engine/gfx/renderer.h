@@ -154,7 +154,12 @@ class Renderer {
   int fontGeneration_ = 0;  // of fonts_ when fontTextures_ were made
   SpriteBatch batch_;
   std::vector<VisibleItem> visible_;
-  std::vector<const Billboard*> sorted_;
+  struct ShownBillboard {
+    const Billboard* billboard;
+    float distance2;  // from the eye, squared
+    float alpha;      // faded near the eye
+  };
+  std::vector<ShownBillboard> sorted_;
   std::vector<const PointLight*> nearest_;
   std::vector<GlyphQuad> glyphs_;
   RenderStats stats_;

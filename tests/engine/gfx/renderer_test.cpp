@@ -167,17 +167,18 @@ TEST_F(RendererTest, ItemsOutOfViewAreCulled) {
   renderer_->DestroyMesh(box);
 }
 
-TEST_F(RendererTest, ParticlesOutOfViewOrFadedOutAreLeftOut) {
+TEST_F(RendererTest, ParticlesOutOfViewFadedOutOrAtTheEyeAreLeftOut) {
   frame_.cameras[0].clear = ClearMode::Color;
   const Billboard ahead{{0, 0, 10}, 3.0f, Color::white(), 0, ParticleKind::Puff, BlendMode::Alpha};
-  Billboard behind = ahead, aside = ahead, faded = ahead, edge = ahead;
+  Billboard behind = ahead, aside = ahead, faded = ahead, edge = ahead, atTheEye = ahead;
   behind.position = {0, 0, -10};
+  atTheEye.position = {0, 0, 1.2f};  // within half its size: faded away
   aside.position = {300, 0, 10};
   faded.color.a = 0;
   edge.position = {8.0f, 0, 10};  // its centre out of view, a corner inside
   edge.size = 6.0f;
   edge.blend = BlendMode::Additive;
-  frame_.particles = {ahead, behind, aside, faded, edge};
+  frame_.particles = {ahead, behind, aside, faded, edge, atTheEye};
   Draw();
   EXPECT_EQ(renderer_->stats().triangles, 4u) << "the one ahead and the one reaching in";
 }
