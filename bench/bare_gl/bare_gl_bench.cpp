@@ -250,9 +250,9 @@ int main(int argc, char** argv) {
       const sky::bench::DumpPass& pass = dump.passes[p];
       glUniformMatrix4fv(unlitViewProjection, 1, GL_FALSE, pass.viewProjection.data());
       pass.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-      pass.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
       for (const sky::bench::DumpRun& run : pass.runs) {
-        if (run.additive) {
+        pass.blend && run.mode != 2 ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        if (run.mode == 1) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         } else {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -54,7 +54,7 @@ struct DumpTexture {
 // Consecutive triangles of a pass sharing a texture and blend mode.
 struct DumpRun {
   uint32_t texture = 0;           // index into the textures
-  uint32_t additive = 0;          // 1: additive light; 0: alpha blended (when the pass blends)
+  uint32_t mode = 0;  // 0: alpha blended (when the pass blends), 1: additive light, 2: opaque
   uint32_t first = 0, count = 0;  // vertices
 };
 

@@ -184,8 +184,8 @@ struct SpriteRecord {
                 pass.vertices.size() * sizeof(DumpSpriteVertex));
     for (size_t i = 0; i < pass.runs.size(); ++i) {
       const gfx::SpriteRun& run = pass.runs[i];
-      out.runs.push_back({Texture(pass.textureNames[i]), run.blend == gfx::BlendMode::Additive,
-                          run.first, run.count});
+      const uint32_t mode = run.opaque ? 2 : run.blend == gfx::BlendMode::Additive ? 1 : 0;
+      out.runs.push_back({Texture(pass.textureNames[i]), mode, run.first, run.count});
     }
   }
 };

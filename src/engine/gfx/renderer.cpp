@@ -241,7 +241,7 @@ void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspec
       v.position = v.position * (camera.farClip * 0.95f);
       triangles.push_back(v);
     }
-    const SpriteRun run{Builtin(BuiltinTexture::White), BlendMode::Alpha, 0,
+    const SpriteRun run{Builtin(BuiltinTexture::White), BlendMode::Alpha, true, 0,
                         static_cast<uint32_t>(triangles.size())};
     Report(Floats(rotation), true, false, triangles, {&run, 1});
   }
@@ -771,7 +771,10 @@ void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, ScreenQuad>) {
-            batch_.AddScreenQuad(v, v.texture && TextureName(v.texture) ? v.texture : white);
+            if (v.texture && TextureName(v.texture))
+              batch_.AddScreenQuad(v, v.texture);
+            else
+              batch_.AddScreenQuad(v, white, true);
           } else {
             const FontAtlas* atlas = fonts_.Atlas(v.font, v.pixelSize);
             if (!atlas || v.text.empty()) return;
@@ -813,7 +816,12 @@ void Renderer::DrawSprites(const std::array<float, 16>& viewProjection, bool wor
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
   for (const SpriteRun& run : batch_.runs()) {
-    SetBlend(run.blend);
+    if (run.opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      SetBlend(run.blend);
+    }
     sprite_->Set("uFogMode", world ? (run.blend == BlendMode::Additive ? 2 : 1) : 0);
     glBindTexture(GL_TEXTURE_2D, TextureName(run.texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));

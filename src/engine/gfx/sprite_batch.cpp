@@ -24,7 +24,7 @@ void SpriteBatch::Put(size_t at, const std::array<Vec3, 4>& corners, const Rect&
 void SpriteBatch::AddQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color,
                           TextureId texture, BlendMode blend) {
   if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend) {
-    runs_.push_back({texture, blend, static_cast<uint32_t>(vertices_.size()), 0});
+    runs_.push_back({texture, blend, false, static_cast<uint32_t>(vertices_.size()), 0});
   }
   Put(vertices_.size(), corners, uv, color);
   constexpr float kAll = std::numeric_limits<float>::infinity();
@@ -33,17 +33,18 @@ void SpriteBatch::AddQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Co
 }
 
 void SpriteBatch::AddFlatQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color,
-                              TextureId texture) {
+                              TextureId texture, bool opaque) {
   Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const Vec3& c : corners) {
     box = {std::min(box.xMin, c.x), std::min(box.yMin, c.y), std::max(box.xMax, c.x),
            std::max(box.yMax, c.y)};
   }
-  // Back through the runs until one shares the texture or one of its quads lies underneath.
+  // Back through the runs until one shares the texture and blending or one of its quads lies
+  // underneath.
   size_t target = runs_.size();
   for (size_t r = runs_.size(); r-- > 0;) {
     const SpriteRun& run = runs_[r];
-    if (run.texture == texture && run.blend == BlendMode::Alpha) {
+    if (run.texture == texture && run.blend == BlendMode::Alpha && run.opaque == opaque) {
       target = r;
       break;
     }
@@ -52,7 +53,8 @@ void SpriteBatch::AddFlatQuad(const std::array<Vec3, 4>& corners, const Rect& uv
       break;
   }
   if (target == runs_.size()) {
-    runs_.push_back({texture, BlendMode::Alpha, static_cast<uint32_t>(vertices_.size()), 0});
+    runs_.push_back(
+        {texture, BlendMode::Alpha, opaque, static_cast<uint32_t>(vertices_.size()), 0});
     target = runs_.size() - 1;
   }
   SpriteRun& run = runs_[target];
@@ -63,7 +65,7 @@ void SpriteBatch::AddFlatQuad(const std::array<Vec3, 4>& corners, const Rect& uv
   for (size_t r = target + 1; r < runs_.size(); ++r) runs_[r].first += 6;
 }
 
-void SpriteBatch::AddScreenQuad(const ScreenQuad& quad, TextureId texture) {
+void SpriteBatch::AddScreenQuad(const ScreenQuad& quad, TextureId texture, bool opaqueTexture) {
   const Rect& r = quad.rect;
   Vec2 pivot{r.x + quad.pivot.x * r.width, r.y + quad.pivot.y * r.height};
   float radians = quad.rotation * Mathf::Deg2Rad;
@@ -74,7 +76,7 @@ void SpriteBatch::AddScreenQuad(const ScreenQuad& quad, TextureId texture) {
   };
   AddFlatQuad({place(r.xMin(), r.yMin()), place(r.xMin(), r.yMax()), place(r.xMax(), r.yMax()),
                place(r.xMax(), r.yMin())},
-              quad.uv, quad.color, texture);
+              quad.uv, quad.color, texture, opaqueTexture && quad.color.a >= 1.0f);
 }
 
 void SpriteBatch::AddGlyphs(std::span<const GlyphQuad> glyphs, Color color, TextureId texture) {
@@ -82,7 +84,7 @@ void SpriteBatch::AddGlyphs(std::span<const GlyphQuad> glyphs, Color color, Text
     const Rect& r = g.rect;
     AddFlatQuad({Vec3{r.xMin(), r.yMin(), 0}, Vec3{r.xMin(), r.yMax(), 0},
                  Vec3{r.xMax(), r.yMax(), 0}, Vec3{r.xMax(), r.yMin(), 0}},
-                g.uv, color, texture);
+                g.uv, color, texture, false);
   }
 }
 

@@ -21,6 +21,7 @@ struct SpriteVertex {
 struct SpriteRun {
   TextureId texture;
   BlendMode blend = BlendMode::Alpha;
+  bool opaque = false;  // every pixel covers what is under it: drawn without blending
   uint32_t first = 0;  // first vertex
   uint32_t count = 0;  // vertices, six per quad
 };
@@ -37,8 +38,10 @@ class SpriteBatch {
   // drawn after everything added before it.
   void AddQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color, TextureId texture,
                BlendMode blend = BlendMode::Alpha);
-  // A screen quad turned about its pivot; z = 0.
-  void AddScreenQuad(const ScreenQuad& quad, TextureId texture);
+  // A screen quad turned about its pivot; z = 0. With an opaque texture (a plain colour) a
+  // quad of full alpha goes into a run drawn without blending, which software drawing pays for
+  // per pixel.
+  void AddScreenQuad(const ScreenQuad& quad, TextureId texture, bool opaqueTexture = false);
   void AddGlyphs(std::span<const GlyphQuad> glyphs, Color color, TextureId texture);
   // A square around centre spanned by the camera's right and up axes, turned on screen.
   void AddBillboard(Vec3 centre, Vec3 right, Vec3 up, float size, float rotationDegrees,
@@ -57,7 +60,7 @@ class SpriteBatch {
   };
   // A screen quad, into the earliest run of its texture it can join.
   void AddFlatQuad(const std::array<Vec3, 4>& corners, const Rect& uv, Color color,
-                   TextureId texture);
+                   TextureId texture, bool opaque);
   void Put(size_t at, const std::array<Vec3, 4>& corners, const Rect& uv, Color color);
 
   std::vector<SpriteVertex> vertices_;

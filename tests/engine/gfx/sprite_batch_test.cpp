@@ -95,6 +95,31 @@ TEST(SpriteBatchTest, ScreenQuadsJoinAnEarlierRunOnlyOverUncoveredGround) {
   }
 }
 
+// Plain panels of full alpha are drawn without blending; see-through ones and glyphs blend.
+TEST(SpriteBatchTest, OpaquePanelsGetRunsOfTheirOwn) {
+  SpriteBatch batch;
+  const TextureId white{1}, font{2};
+  ScreenQuad panel, glass, label;
+  panel.rect = {0, 0, 100, 40};
+  glass.rect = {200, 0, 100, 40};
+  glass.color.a = 0.5f;
+  label.rect = {10, 10, 20, 10};
+  batch.AddScreenQuad(panel, white, true);
+  batch.AddScreenQuad(glass, white, true);
+  batch.AddScreenQuad(label, font);
+  panel.rect.x = 400;
+  batch.AddScreenQuad(panel, white, true);  // joins the first panel: nothing lies in between
+  batch.AddScreenQuad(glass, font, false);  // joins the label
+  const auto& runs = batch.runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].opaque);
+  EXPECT_EQ(runs[0].count, 12u);
+  EXPECT_FALSE(runs[1].opaque) << "half see-through";
+  EXPECT_FALSE(runs[2].opaque) << "a picture may have holes";
+  EXPECT_EQ(runs[2].texture, font);
+  EXPECT_EQ(runs[2].count, 12u);
+}
+
 TEST(SpriteBatchTest, BillboardsSpanTheCameraAxes) {
   SpriteBatch batch;
   Vec3 right = Vec3::right(), up = Vec3::up();
