@@ -326,6 +326,9 @@ int Main(int argc, char** argv) {
   app.add_flag("--autopilot", autopilot, "with --level: the autopilot flies and fights");
   app.add_option("--after", after, "with --level: seconds of the mission before the timing")
       ->check(CLI::NonNegativeNumber);
+  float renderScale = 1;
+  app.add_option("--render-scale", renderScale, "share of the window the 3D view is drawn at")
+      ->check(CLI::Range(0.25f, 1.0f));
   CLI11_PARSE(app, argc, argv);
   if (level && scene == "showcase") scene = "1";  // the mission scene
   std::optional<MissionRun> mission;
@@ -349,6 +352,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "render bench: %s\n", error.c_str());
     return 1;
   }
+  renderer->SetRenderScale(renderScale);
   RegisterEngineTypes();
   RegisterGameTypes();
   // Progress and settings in memory: the benchmark leaves the player's files alone.

@@ -65,6 +65,12 @@ void SetHandling(const HandlingOptions& options);
 bool reduceMotion();
 void SetReduceMotion(bool on);
 
+// How much of the window's resolution the 3D view is drawn at, in per cent, 50..100 (100, the
+// default: all of it); the screen's panels and text stay at full size. For slow machines. Kept
+// as "view.render_scale"; out-of-range values are brought into range.
+int renderScale();
+void SetRenderScale(int percent);
+
 // Every action the controls drive, in the order the settings page shows them.
 std::vector<ControlAction> actions();
 // The next key or gamepad button pressed (from the next frame on) becomes the action's key or

@@ -171,6 +171,7 @@ int DesktopApp::Play(const PrefsStore& progress) {
       const auto start = FramePacer::Clock::now();
       const float seconds = pacer.BeginFrame(start);
       ScreenSize::Set(window_->width(), window_->height());
+      renderer_->SetRenderScale(static_cast<float>(SettingsSystem::RenderScale(settings_)) / 100);
       runtime.RunFrame(capturing() ? kCaptureFrame : seconds);
       ++ran;
       if (runtime.lastLoadError()) {

@@ -162,6 +162,9 @@ Renderer::~Renderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
   if (skyEbo_) glDeleteBuffers(1, &skyEbo_);
+  if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+  if (scaledColour_) glDeleteRenderbuffers(1, &scaledColour_);
+  if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
 }
 
 void Renderer::CreateSkyDome() {
@@ -421,12 +424,56 @@ TextureId Renderer::FontTexture(const FontAtlas& atlas) {
   return id;
 }
 
+void Renderer::SetRenderScale(float scale) {
+  renderScale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f);
+}
+
+void Renderer::DrawScaledCameras(const FrameDesc& frame, int width, int height) {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+  const int h =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  if (!scaledFbo_) {
+    glGenFramebuffers(1, &scaledFbo_);
+    glGenRenderbuffers(1, &scaledColour_);
+    glGenRenderbuffers(1, &scaledDepth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+  if (w != scaledWidth_ || h != scaledHeight_) {
+    scaledWidth_ = w;
+    scaledHeight_ = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              scaledColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+  }
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Camera& camera : frame.cameras) DrawCamera(frame, camera, w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width, height);
+}
+
 void Renderer::DrawFrame(const FrameDesc& frame, int width, int height) {
   frameTime_ = frame.time;
   stats_ = {};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
+  if (renderScale_ < 1.0f && !frame.cameras.empty()) {
+    DrawScaledCameras(frame, width, height);
+    DrawScreen(frame, width, height);
+    glBindVertexArray(0);
+    return;
+  }
   // Clearing the window is wasted work when the first camera paints all of it anyway.
   bool covered = !frame.cameras.empty() && frame.cameras[0].clear != ClearMode::DepthOnly &&
                  frame.cameras[0].viewport == Rect{0, 0, 1, 1};

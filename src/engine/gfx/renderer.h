@@ -82,6 +82,11 @@ class Renderer {
 
   // Draws the frame into the current framebuffer of width x height pixels.
   void DrawFrame(const FrameDesc& frame, int width, int height);
+  // The share of the window's pixels the cameras draw, 0.25..1: below 1 the 3D view is drawn
+  // smaller and stretched over the window, while the screen items stay sharp at full size. For
+  // machines that draw in software: half the scale is a quarter of the pixels.
+  void SetRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
   const RenderStats& stats() const { return stats_; }
   // Hears every sprite pass of the frames drawn from now on; an empty function stops it.
   void WatchSprites(std::function<void(const SpritePass&)> watcher) {
@@ -137,7 +142,14 @@ class Renderer {
   void Report(const std::array<float, 16>& viewProjection, bool depthTest, bool blend,
               std::span<const SpriteVertex> vertices, std::span<const SpriteRun> runs);
 
+  // The cameras into the smaller picture (made or resized as needed), stretched over the
+  // framebuffer that was bound.
+  void DrawScaledCameras(const FrameDesc& frame, int width, int height);
+
   std::unique_ptr<ShaderProgram> lit_, litTextured_, water_, sky_, sprite_;
+  float renderScale_ = 1.0f;
+  uint32_t scaledFbo_ = 0, scaledColour_ = 0, scaledDepth_ = 0;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
   std::vector<GpuMesh> meshes_;  // index = id - 1; vao 0 marks a free slot
   std::vector<GpuTexture> textures_;
   std::array<TextureId, static_cast<size_t>(BuiltinTexture::kCount)> builtins_{};

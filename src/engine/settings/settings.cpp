@@ -110,6 +110,15 @@ void SetReduceMotion(bool on) {
   if (SettingsSystem* s = SettingsSystem::Find()) s->SetReduceMotion(on);
 }
 
+int renderScale() {
+  const SettingsSystem* s = SettingsSystem::Find();
+  return s ? s->renderScale() : SettingsSystem::kFullRenderScale;
+}
+
+void SetRenderScale(int percent) {
+  if (SettingsSystem* s = SettingsSystem::Find()) s->SetRenderScale(percent);
+}
+
 std::vector<ControlAction> actions() {
   const SettingsSystem* s = SettingsSystem::Find();
   const InputBindings bindings = s ? s->bindings() : InputBindings::Defaults();

@@ -50,6 +50,16 @@ void SettingsSystem::SetReduceMotion(bool on) {
   store_.Save();
 }
 
+int SettingsSystem::RenderScale(const PrefsStore& store) {
+  return std::clamp(store.GetInt(kRenderScaleKey, kFullRenderScale), kMinRenderScale,
+                    kFullRenderScale);
+}
+
+void SettingsSystem::SetRenderScale(int percent) {
+  store_.SetInt(kRenderScaleKey, std::clamp(percent, kMinRenderScale, kFullRenderScale));
+  store_.Save();
+}
+
 void SettingsSystem::SetHandling(const Handling& handling) {
   InputBindings b = bindings();
   b.handling = handling;

@@ -42,6 +42,13 @@ class SettingsSystem : public EngineSystem {
   bool reduceMotion() const { return store_.GetInt(kReduceMotionKey, 0) != 0; }
   void SetReduceMotion(bool on);
 
+  // Per cent of the window's resolution the 3D view is drawn at (see Settings::renderScale).
+  static constexpr const char* kRenderScaleKey = "view.render_scale";
+  static constexpr int kMinRenderScale = 50, kFullRenderScale = 100;
+  static int RenderScale(const PrefsStore& store);
+  int renderScale() const { return RenderScale(store_); }
+  void SetRenderScale(int percent);
+
   void SetHandling(const Handling& handling);
 
   // The controls in effect: the input system's, or those of the store in a run without input.

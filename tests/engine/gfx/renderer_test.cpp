@@ -167,6 +167,36 @@ TEST_F(RendererTest, ItemsOutOfViewAreCulled) {
   renderer_->DestroyMesh(box);
 }
 
+// At half scale the box stands where it did, drawn coarser, and the screen's items keep their
+// sharp edges at full size.
+TEST_F(RendererTest, ARenderScaleDrawsTheViewSmallerAndTheScreenAtFullSize) {
+  MeshId box = Box(Color::red());
+  frame_.opaque.push_back({box, Placed({0, 0, 8})});
+  ScreenQuad quad;
+  quad.rect = {11, 11, 21, 7};
+  quad.color = Color::green();
+  frame_.screen.push_back(quad);
+  const Image full = Draw();
+  renderer_->SetRenderScale(0.5f);
+  const Image half = Draw();
+  renderer_->SetRenderScale(1.0f);
+  EXPECT_TRUE(IsRed(PixelAt(half, kWidth / 2, kHeight / 2)));
+  EXPECT_FALSE(IsRed(PixelAt(half, kWidth / 2 + 60, kHeight / 2)));
+  // The quad's pixels, its edges included, are the same as at full scale.
+  for (const auto& [x, y] : {std::pair{11, 11}, {31, 17}, {20, 14}}) {
+    EXPECT_EQ(PixelAt(half, x, y).g, PixelAt(full, x, y).g);
+    EXPECT_GT(PixelAt(half, x, y).g, 200);
+  }
+  EXPECT_LT(PixelAt(half, 32, 18).g, 200) << "just outside";
+  // Along the box's edges the coarser picture shows.
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      changed += IsRed(PixelAt(full, x, y)) != IsRed(PixelAt(half, x, y));
+  EXPECT_GT(changed, 10);
+  renderer_->DestroyMesh(box);
+}
+
 TEST_F(RendererTest, ParticlesOutOfViewFadedOutOrAtTheEyeAreLeftOut) {
   frame_.cameras[0].clear = ClearMode::Color;
   const Billboard ahead{{0, 0, 10}, 3.0f, Color::white(), 0, ParticleKind::Puff, BlendMode::Alpha};

@@ -90,6 +90,18 @@ TEST_F(SettingsTest, VolumesClampAndComeBackFromANewStore) {
   EXPECT_EQ(next.volume(Slider::Master), 45);
 }
 
+TEST_F(SettingsTest, RenderScaleIsFullByDefaultClampsAndComesBackFromANewStore) {
+  EXPECT_EQ(Settings::renderScale(), 100);
+  Settings::SetRenderScale(10);
+  EXPECT_EQ(Settings::renderScale(), 50);
+  Settings::SetRenderScale(75);
+  PrefsStore reread(file);
+  ASSERT_TRUE(reread.Load());
+  EXPECT_EQ(SettingsSystem::RenderScale(reread), 75);
+  reread.SetInt(SettingsSystem::kRenderScaleKey, 400);  // edited by hand
+  EXPECT_EQ(SettingsSystem::RenderScale(reread), 100);
+}
+
 TEST_F(SettingsTest, VolumesReachTheSound) {
   const std::filesystem::path noSounds = dir / "content";
   std::filesystem::create_directories(noSounds / "sounds");
