@@ -1,7 +1,9 @@
 #include "game/damage/radar_system.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/damage/fight_area.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
@@ -94,6 +96,26 @@ std::optional<Rect> RadarSystem::BlipRect(const SceneObject& enemy) const {
   return Rect(p.x - bw / 2, p.y - bh / 2, bw, bh);
 }
 
+void RadarSystem::DrawFightArea() const {
+  const FightArea* area = FightArea::Current();
+  if (!Player || Navtexture.empty() || !area || area->radius <= 0) return;
+  // A dotted ring where the fight's area ends, dimmer than the blips; only its dots that lie
+  // inside the radar's circle.
+  const Color blip = GUI::color();
+  GUI::SetColor({0.95f, 0.75f, 0.3f, blip.a * 0.6f});
+  const Vec3 centre = area->transform().position();
+  const float dot = std::max(2.0f, Size / 70);
+  constexpr int kDots = 72;
+  for (int i = 0; i < kDots; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kDots;
+    const Vec3 at = centre + Vec3(std::cos(a), 0, std::sin(a)) * area->radius;
+    const Vec2 p = ConvertToNavPosition(at);
+    if (sky::Distance(p, Centre()) + dot >= Size / 2) continue;
+    GUI::DrawTexture(Rect(p.x - dot / 2, p.y - dot / 2, dot, dot), Navtexture[0]);
+  }
+  GUI::SetColor(blip);
+}
+
 void RadarSystem::DrawNav(const std::vector<SceneObject*>& enemyLists) const {
   if (!Player || Navtexture.empty()) return;
   for (const SceneObject* enemy : enemyLists)
@@ -109,6 +131,7 @@ void RadarSystem::OnGUI() {
   const Vec2 c = Centre();
   const float yaw = Player ? Player->transform().eulerAngles().y : 0;
   if (MapRotation) GUI::RotateAroundPivot(-yaw, c);
+  DrawFightArea();
   for (const std::string& tag : EnemyTag) DrawNav(FindObjectsWithTag(tag));
   if (NavBG) GUI::DrawTexture(Rect(inposition.x, inposition.y, Size, Size), NavBG);
   GUI::RotateAroundPivot(yaw, c);

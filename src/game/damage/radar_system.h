@@ -46,6 +46,8 @@ class RadarSystem : public Behaviour {
 
   // Where a world point appears on the radar, in GUI pixels; heights are ignored.
   Vec2 ConvertToNavPosition(Vec3 pos) const;
+  // Draws the ring of the fight's area (FightArea), where it lies within the radar.
+  void DrawFightArea() const;
   // Draws the blips of one group of objects.
   void DrawNav(const std::vector<SceneObject*>& enemyLists) const;
   // The rectangle of an object's blip, or nothing when it is out of range or its blip would not

@@ -5,6 +5,7 @@
 #include "game/damage/boss_unit.h"
 #include "game/damage/damage_manager.h"
 #include "game/damage/enemy_health_bar.h"
+#include "game/damage/fight_area.h"
 #include "game/damage/radar_system.h"
 #include "game/damage/ship_destroyer.h"
 #include "game/damage/soldier_destroyer.h"
@@ -25,6 +26,7 @@ void RegisterDamageTypes() {
   TypeOf<SoldierDestroyer>();
   TypeOf<BossUnit>();
   TypeOf<BossHealthBar>();
+  TypeOf<FightArea>();
 }
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/ui/screen_size.h"
+#include "game/damage/fight_area.h"
 #include "engine/ui/ui_system.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
@@ -244,6 +245,32 @@ TEST_F(RadarDrawingTest, HiddenRadarDrawsNothing) {
   EXPECT_TRUE(Drawn().empty());
   radar->Show = true;
   EXPECT_EQ(Drawn().size(), 2u);
+}
+
+TEST_F(RadarDrawingTest, TheFightsAreaIsADottedRingWhereItLiesInsideTheRadar) {
+  // On the 800 x 480 screen the radar's 400 pixels show a metre a pixel round the gunship.
+  Radar(800, 480);
+  SceneObject* content = CreateObject("Mission");
+  content->SetActive(false);
+  SceneObject* place = CreateObject("Fight area");
+  place->transform().SetParent(content, false);
+  place->transform().SetPosition(gunship->transform().position() + Vec3(150, 0, 0));
+  place->AddComponent<FightArea>()->radius = 100;
+  EXPECT_TRUE(Drawn().empty()) << "an area whose fight is switched off is not shown";
+
+  content->SetActive(true);
+  const auto quads = Drawn();
+  ASSERT_FALSE(quads.empty());
+  int inside = 0;
+  for (const UiQuad& q : quads) {
+    const Vec2 at = Centre(q);
+    // Each dot lies on the ring, 100 m round a point 150 m east.
+    EXPECT_NEAR(Distance(at, Vec2(200 + 150, 200)), 100, 1.5f);
+    EXPECT_LT(Distance(at, Vec2(200, 200)), 200) << "within the radar's circle";
+    EXPECT_LT(q.color.a, 0.5f) << "dimmer than a blip";
+    ++inside;
+  }
+  EXPECT_LT(inside, 72) << "the ring's dots beyond the radar's edge are left out";
 }
 
 }  // namespace
