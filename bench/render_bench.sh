@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Frame time of the showcase scene at 1280x720 through the whole game, beside a bare GL program
+# Frame time of the showcase scene (or, with RENDER_BENCH_FLAGS='--level N --autopilot --after S',
+# a mission's view) at 1280x720 through the whole game, beside a bare GL program
 # of our own drawing the same triangles in the same order and blend states with two plain shaders
 # (lit meshes, unlit textured sprites), both on llvmpipe limited to two cores.
 # Each program runs RUNS times, taking turns; the lowest median of each is kept, so that other
@@ -24,6 +25,7 @@ dump="$(mktemp)"
 trap 'rm -f "$dump"' EXIT
 
 ms() { sed -E 's/.*: ([0-9.]+) ms per frame.*/\1/' <<<"$1"; }
+p95() { sed -E 's/.*95th percentile ([0-9.]+) ms.*/\1/' <<<"$1"; }
 lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? "a" : "b" }'; }
 game="" bare=""
 for ((run = 1; run <= runs; ++run)); do
@@ -38,6 +40,7 @@ for ((run = 1; run <= runs; ++run)); do
 done
 echo "$game"
 echo "$bare"
-awk -v g="$(ms "$game")" -v b="$(ms "$bare")" 'BEGIN {
-  printf "game / bare GL: %.2fx; the game at %.1f fps (targets: at least 60 fps, at most 1.2x)\n",
-         g / b, 1000 / g }'
+awk -v g="$(ms "$game")" -v b="$(ms "$bare")" -v gp="$(p95 "$game")" -v bp="$(p95 "$bare")" 'BEGIN {
+  printf "game / bare GL: %.2fx at the median, %.2fx at the 95th percentile; the game at %.1f fps, "\
+         "%.1f fps at the 95th percentile (targets: at least 60 fps there, at most 1.2x)\n",
+         g / b, gp / bp, 1000 / g, 1000 / gp }'
