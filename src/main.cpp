@@ -39,6 +39,7 @@ sky::HeadlessHooks MissionHooks(const sky::AppOptions& options, sky::HeadlessHoo
     if (setup) setup(runtime);
     run.Choose();
   };
+  hooks.refuse = [run] { return run.Refusal(); };
   hooks.stop = [stop = hooks.stop, run] { return (stop && stop()) || run.Over(); };
   hooks.summary = [run](std::ostream& out, double wall) { out << run.Summary(wall) << '\n'; };
   return hooks;

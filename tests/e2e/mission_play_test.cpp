@@ -110,6 +110,41 @@ TEST_F(MissionPlayTest, AGunshipNobodyFliesIsShotDownAndTheMissionIsLost) {
   EXPECT_EQ(SavedNow()["Coin"], 1000) << "nothing is paid for a lost mission";
 }
 
+// Bad input on the command line never reaches the saved progress.
+TEST_F(MissionPlayTest, AMissionThatDoesNotExistOrHasNothingToFightIsRefused) {
+  // A copy of the content in which mission 2 has lost its enemies.
+  const fs::path content = base_ / "content";
+  fs::copy(Content(), content, fs::copy_options::recursive);
+  Json empty = Json::parse(Slurp(content / "templates" / "mission_2.json"));
+  empty["children"] = Json::array();
+  Write("content/templates/mission_2.json", empty.dump());
+
+  const struct {
+    int level;
+    const char* line;
+  } cases[] = {
+      {1000, "skyfang: there is no mission 1000 (the missions are 0 to 19)\n"},
+      {2, "skyfang: mission 2 has no content yet: no enemy to fight\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    for (bool saved : {false, true}) {
+      fs::remove_all(dataDir_);
+      if (saved) Saved(R"({"Coin": 7, "LevelsUnlocked": 0})");
+      const RunResult r =
+          Binary({"--headless", "--level", std::to_string(c.level), "--autopilot", "--content",
+                  content.string(), "--data-dir", dataDir_.string()});
+      EXPECT_EQ(r.code, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+      if (saved)
+        EXPECT_EQ(Slurp(dataDir_ / "prefs.json"), R"({"Coin": 7, "LevelsUnlocked": 0})");
+      else
+        EXPECT_FALSE(fs::exists(dataDir_ / "prefs.json"));
+    }
+  }
+}
+
 TEST_F(MissionPlayTest, AMissionNobodyFliesRunsOutOfFramesUnfinished) {
   const RunResult idle = Mission(0, {"--frames", "600"});
   EXPECT_EQ(idle.code, 0) << idle.err;

@@ -145,10 +145,16 @@ void ReportScene(Runtime& runtime, const FramesRun& run, std::ostream& out) {
 }
 
 // The scene played for the planned frames, and its report; the world is gone on return.
+// `refused` tells a run the hooks turned down before its first frame.
 Refusal Play(ContentLoader& content, PrefsStore& store, const std::optional<SessionScript>& script,
-             const RunPlan& plan, const HeadlessHooks& hooks) {
+             const RunPlan& plan, const HeadlessHooks& hooks, bool& refused) {
   Runtime runtime;
   if (auto e = StartScene(runtime, content, hooks, plan)) return e;
+  if (hooks.refuse)
+    if (auto reason = hooks.refuse()) {
+      refused = true;
+      return "skyfang: " + *reason;
+    }
   ScriptPlayer* player = nullptr;
   if (script)
     player = runtime.AddSystem(
@@ -188,12 +194,15 @@ int RunHeadless(const AppOptions& options, const HeadlessHooks& hooks) {
   store.Load();
   Prefs::Use(&store);
   int code = 0;
-  if (auto e = Play(content, store, script, plan, hooks))
+  bool refused = false;
+  if (auto e = Play(content, store, script, plan, hooks, refused))
     code = refuse(*e);
   else if (hooks.exitCode)
     code = hooks.exitCode();
-  // After the world has gone: its destroy rules may still have stored something.
-  if (!store.Save()) code = 1;
+  if (refused) code = 2;
+  // After the world has gone: its destroy rules may still have stored something. A refused run
+  // leaves the saved progress as it found it.
+  if (!refused && !store.Save()) code = 1;
   Prefs::Use(nullptr);
   return code;
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace sky {
 
@@ -12,6 +14,9 @@ struct HeadlessHooks {
   // Called once the runtime exists, before the scene list is read and the first scene loads:
   // add engine systems here (physics, the input that scripted sessions feed).
   std::function<void(Runtime&)> setup;
+  // Asked once the first scene is in place, before its first frame: a reason refuses the run.
+  // It is printed as one line, the run ends with exit code 2 and nothing is saved.
+  std::function<std::optional<std::string>()> refuse;
   // Asked after each frame: true ends the run there, as if its frames were done (the game asked
   // to quit).
   std::function<bool()> stop;

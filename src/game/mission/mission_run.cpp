@@ -13,6 +13,21 @@
 #include "platform/scene.h"
 
 namespace sky {
+namespace {
+
+// Whether a fight's content holds something to fight, switched on or not.
+bool HoldsEnemy(const SceneObject& content) {
+  std::vector<const SceneObject*> open{&content};
+  while (!open.empty()) {
+    const SceneObject* o = open.back();
+    open.pop_back();
+    if (o->CompareTag("Enemy") || o->CompareTag("AirEnemy")) return true;
+    for (const SceneObject* child : o->transform().children()) open.push_back(child);
+  }
+  return false;
+}
+
+}  // namespace
 
 Component* MissionRun::Controller() {
   for (const char* type : {"GameManager", "BossGameManager"}) {
@@ -43,6 +58,25 @@ double MissionRun::Played(const Component& controller) {
 
 void MissionRun::Choose() const {
   ChosenLevel::Level_No = level_;
+}
+
+std::optional<std::string> MissionRun::Refusal() const {
+  const std::string kind = boss_ ? "boss fight" : "mission";
+  const std::string name = kind + " " + std::to_string(level_);
+  const Component* mission = Controller();
+  if (!mission) return name + ": the scene has no " + kind + " controller";
+  const Value levels = ReadField(*mission, "Levels");
+  const Value::List* list = levels.list();
+  const size_t count = list ? list->size() : 0;
+  const SceneObject* content = nullptr;
+  if (level_ >= 0 && static_cast<size_t>(level_) < count)
+    if (const Handle* h = std::get_if<Handle>(&(*list)[static_cast<size_t>(level_)].v))
+      content = dynamic_cast<SceneObject*>(Object::Resolve(*h));
+  if (!content)
+    return "there is no " + name + " (the " + kind + "s are 0 to " +
+           std::to_string(static_cast<int>(count) - 1) + ")";
+  if (!HoldsEnemy(*content)) return name + " has no content yet: no enemy to fight";
+  return std::nullopt;
 }
 
 bool MissionRun::Over() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ class MissionRun {
 
   // Before the mission scene loads: the mission the menu would have chosen.
   void Choose() const;
+  // Once the fight's scene is in place: why the run cannot be flown (no such fight, or nothing
+  // in it to fight), if it cannot. Read from the scene, so it follows the content.
+  std::optional<std::string> Refusal() const;
   // After each frame: closes the briefing once it is up, and whether the mission has ended.
   bool Over() const;
   // "mission 0 won after 145.2 s, Reward 300 (145.2 s simulated, 0.844 s wall)" ("boss fight
