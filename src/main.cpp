@@ -4,6 +4,7 @@
 
 #include "engine/app/command_line.h"
 #include "engine/app/headless_app.h"
+#include "engine/base/stop_signals.h"
 #include "engine/desktop/desktop_app.h"
 #include "engine/desktop/engine_services.h"
 #include "game/damage/register_damage_types.h"
@@ -60,6 +61,7 @@ sky::HeadlessHooks CampaignHooks(const sky::AppOptions& options, sky::HeadlessHo
 int main(int argc, char** argv) {
   sky::AppOptions options;
   if (auto exitCode = sky::ParseCommandLine(argc, argv, options)) return *exitCode;
+  sky::StopSignals::Install();
   sky::RegisterEngineTypes();
   RegisterGameTypes();
   sky::ClassState::Reset();

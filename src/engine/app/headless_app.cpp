@@ -9,6 +9,7 @@
 #include "engine/app/scene_choice.h"
 #include "engine/app/script_player.h"
 #include "engine/app/session_script.h"
+#include "engine/base/stop_signals.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_root.h"
@@ -113,6 +114,11 @@ Refusal RunFrames(Runtime& runtime, ScriptPlayer* player, const HeadlessHooks& h
     if (runtime.lastLoadError()) return *runtime.lastLoadError();
     if (player && player->error()) return *player->error();
     if ((player && player->Finished()) || (hooks.stop && hooks.stop())) break;
+    if (const int signal = StopSignals::received()) {
+      *hooks.err << "skyfang: stopped by " << StopSignals::Name(signal) << " after " << run.ran
+                 << " frames\n";
+      break;
+    }
   }
   run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return std::nullopt;

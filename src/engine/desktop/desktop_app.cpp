@@ -13,6 +13,7 @@
 #include "engine/app/data_directory.h"
 #include "engine/app/scene_choice.h"
 #include "engine/app/script_player.h"
+#include "engine/base/stop_signals.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_root.h"
@@ -162,6 +163,10 @@ int DesktopApp::Play(const PrefsStore& progress) {
                        : capturing()                  ? 1
                                                       : 0;
     for (int ran = 0; Pump(input);) {
+      if (const int signal = StopSignals::received()) {
+        std::fprintf(stderr, "skyfang: stopped by %s\n", StopSignals::Name(signal).c_str());
+        break;
+      }
       hold_.Apply();
       if (window_->minimized()) {
         pacer.Pause();
