@@ -6,8 +6,8 @@
 
 #include "engine/app/live_load_context.h"
 #include "engine/app/object_path.h"
+#include "engine/base/nearest_name.h"
 #include "engine/content/json_value.h"
-#include "engine/content/nearest_name.h"
 #include "engine/content/template_library.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"

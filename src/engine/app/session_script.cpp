@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/base/nearest_name.h"
 #include "engine/content/content_error.h"
-#include "engine/core/clock.h"
 #include "engine/content/json_value.h"
-#include "engine/content/nearest_name.h"
+#include "engine/core/clock.h"
 
 namespace sky {
 namespace {

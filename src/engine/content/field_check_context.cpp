@@ -1,6 +1,6 @@
 #include "engine/content/field_check_context.h"
 
-#include "engine/content/nearest_name.h"
+#include "engine/base/nearest_name.h"
 #include "engine/content/template_library.h"
 
 namespace sky {

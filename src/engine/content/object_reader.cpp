@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/nearest_name.h"
 #include "engine/content/content_error.h"
 #include "engine/content/json_value.h"
-#include "engine/content/nearest_name.h"
 #include "engine/content/template_library.h"
 #include "platform/reflect.h"
 

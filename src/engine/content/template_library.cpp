@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/nearest_name.h"
 #include "engine/content/content_error.h"
 #include "engine/content/json_file.h"
-#include "engine/content/nearest_name.h"
 #include "engine/content/object_reader.h"
 
 namespace sky {

@@ -1,7 +1,9 @@
 #include "engine/input/input_bindings.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "engine/base/nearest_name.h"
 #include "engine/prefs/prefs_store.h"
 #include "platform/log.h"
 
@@ -37,6 +39,61 @@ constexpr const char* kInvertNoseKey = "input.invert_nose";
 constexpr const char* kMouseSteerKey = "input.mouse_steer";
 constexpr const char* kMoveStickKey = "input.move_stick";
 constexpr const char* kMouseNames[] = {"left", "right", "middle"};
+// Escape goes back and pauses, whatever else the settings say.
+constexpr const char* kBackKey = "escape";
+
+// The names keys and gamepad controls go by (in lower case) on this platform.
+constexpr std::string_view kKeyNames[] = {
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
+    "t", "u", "v", "w", "x", "y", "z", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "return",
+    "escape", "backspace", "tab", "space", "-", "=", "[", "]", "\\", "#", ";", "'", "`", ".", "/",
+    "capslock", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "printscreen", "scrolllock", "pause", "insert", "home", "pageup", "delete", "end", "pagedown",
+    "right", "left", "down", "up", "numlock", "keypad /", "keypad *", "keypad -", "keypad +",
+    "keypad enter", "keypad 1", "keypad 2", "keypad 3", "keypad 4", "keypad 5", "keypad 6",
+    "keypad 7", "keypad 8", "keypad 9", "keypad 0", "keypad .", "application", "power",
+    "keypad =", "f13", "f14", "f15", "f16", "f17", "f18", "f19", "f20", "f21", "f22", "f23", "f24",
+    "execute", "help", "menu", "select", "stop", "again", "undo", "cut", "copy", "paste", "find",
+    "mute", "volumeup", "volumedown", "keypad = (as400)", "alterase", "sysreq", "cancel", "clear",
+    "prior", "separator", "out", "oper", "clear / again", "crsel", "exsel", "keypad 00",
+    "keypad 000", "thousandsseparator", "decimalseparator", "currencyunit", "currencysubunit",
+    "keypad (", "keypad )", "keypad {", "keypad }", "keypad tab", "keypad backspace", "keypad a",
+    "keypad b", "keypad c", "keypad d", "keypad e", "keypad f", "keypad xor", "keypad ^",
+    "keypad %", "keypad <", "keypad >", "keypad &", "keypad &&", "keypad |", "keypad ||",
+    "keypad :", "keypad #", "keypad space", "keypad @", "keypad !", "keypad memstore",
+    "keypad memrecall", "keypad memclear", "keypad memadd", "keypad memsubtract",
+    "keypad memmultiply", "keypad memdivide", "keypad +/-", "keypad clear", "keypad clearentry",
+    "keypad binary", "keypad octal", "keypad decimal", "keypad hexadecimal", "left ctrl",
+    "left shift", "left alt", "left gui", "right ctrl", "right shift", "right alt", "right gui",
+    "modeswitch", "audionext", "audioprev", "audiostop", "audioplay", "audiomute", "mediaselect",
+    "www", "mail", "calculator", "computer", "ac search", "ac home", "ac back", "ac forward",
+    "ac stop", "ac refresh", "ac bookmarks", "brightnessdown", "brightnessup", "displayswitch",
+    "kbdillumtoggle", "kbdillumdown", "kbdillumup", "eject", "sleep", "app1", "app2",
+    "audiorewind", "audiofastforward", "softleft", "softright", "call", "endcall"};
+constexpr std::string_view kPadNames[] = {
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+    "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2",
+    "paddle3", "paddle4", "touchpad", "leftx", "lefty", "rightx", "righty", "lefttrigger",
+    "righttrigger"};
+
+template <size_t N>
+bool Known(const std::string_view (&names)[N], std::string_view name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+template <size_t N>
+std::string Nearest(const std::string_view (&names)[N], std::string_view wrong,
+                    std::string_view prefix) {
+  std::vector<std::string> candidates;
+  for (std::string_view n : names) candidates.push_back(std::string(prefix) + std::string(n));
+  return DidYouMean(std::string(prefix) + std::string(wrong), candidates);
+}
+
+bool HoldsBackKey(const std::vector<InputSource>& sources) {
+  return std::any_of(sources.begin(), sources.end(), [](const InputSource& s) {
+    return s.kind == InputSource::Kind::Key && s.name == kBackKey;
+  });
+}
 
 // Lower case, trimmed, inner runs of blanks as one space.
 std::string Tidy(std::string_view text) {
@@ -70,14 +127,16 @@ std::optional<InputSource> ParseItem(const std::string& item, std::string& error
   }
   if (item == "pad" || item.rfind("pad ", 0) == 0) {
     const std::string control = item.size() > 4 ? item.substr(4) : "";
-    bool word = !control.empty();
-    for (char c : control) word = word && std::isalnum(static_cast<unsigned char>(c));
-    if (word) return InputSource{InputSource::Kind::Pad, control, 0};
-    error = "\"" + item + "\" does not name a gamepad control";
+    if (Known(kPadNames, control)) return InputSource{InputSource::Kind::Pad, control, 0};
+    error = "\"" + item + "\" does not name a gamepad control" + Nearest(kPadNames, control, "pad ");
     return std::nullopt;
   }
   if (item.empty() || !Printable(item)) {
     error = "an empty or unreadable key name";
+    return std::nullopt;
+  }
+  if (!Known(kKeyNames, item)) {
+    error = "\"" + item + "\" is not the name of a key" + Nearest(kKeyNames, item, "");
     return std::nullopt;
   }
   return InputSource{InputSource::Kind::Key, item, 0};
@@ -117,6 +176,16 @@ InputBindings InputBindings::FromSettings(const PrefsStore& settings) {
     std::string error = "not a text";
     std::optional<std::vector<InputSource>> parsed;
     if (auto text = StringEntry(settings, key)) parsed = Parse(*text, error);
+    const bool back = static_cast<InputAction>(i) == InputAction::Back;
+    if (parsed && !back && HoldsBackKey(*parsed)) {
+      error = std::string(kBackKey) + " is kept for going back and pausing";
+      parsed.reset();
+    }
+    if (parsed && back && !HoldsBackKey(*parsed)) {
+      LogWarning(std::string("settings: ") + key + ": " + kBackKey +
+                 " always goes back and pauses; it stays bound here");
+      parsed->insert(parsed->begin(), InputSource{InputSource::Kind::Key, kBackKey, 0});
+    }
     if (parsed) {
       b.sources_[i] = std::move(*parsed);
     } else {

@@ -397,6 +397,43 @@ TEST_F(BindingsTest, UnreadableHandlingEntriesKeepTheirDefault) {
   EXPECT_EQ(log.size(), 3u);
 }
 
+// A misspelt key or control is refused with the name it was likely meant to be, and the whole
+// entry keeps its default; Escape always goes back, so the game can always be paused.
+TEST_F(BindingsTest, UnknownNamesAreRefusedAndEscapeAlwaysGoesBack) {
+  const struct {
+    const char* key;
+    const char* text;
+    const char* kept;     // the binding in force afterwards
+    const char* logged;   // part of the one warning
+  } cases[] = {
+      {"input.gun", "jj, mouse left", "j, mouse left, pad righttrigger",
+       "\"jj\" is not the name of a key (did you mean \"j\"?)"},
+      {"input.rockets", "k, pad lefttriger", "k, mouse right, pad lefttrigger",
+       "\"pad lefttriger\" does not name a gamepad control (did you mean \"pad lefttrigger\"?)"},
+      {"input.missiles", "pad word", "l, mouse middle, pad rightshoulder",
+       "\"pad word\" does not name a gamepad control"},
+      {"input.tilt_left", "lefft shift", "left", "(did you mean \"left shift\"?)"},
+      {"input.gun", "escape", "j, mouse left, pad righttrigger",
+       "escape is kept for going back and pausing"},
+      {"input.back", "pad start", "escape, pad start", "escape always goes back"},
+      {"input.back", "", "escape", "escape always goes back"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+    log.clear();
+    const auto file = Write(std::string("{\"") + c.key + "\": \"" + c.text + "\"}");
+    const InputBindings b = InputBindings::LoadFile(file);
+    InputAction action = InputAction::kCount;
+    for (int i = 0; i < static_cast<int>(InputAction::kCount); ++i)
+      if (InputBindings::SettingsKey(static_cast<InputAction>(i)) == c.key)
+        action = static_cast<InputAction>(i);
+    ASSERT_NE(action, InputAction::kCount);
+    EXPECT_EQ(InputBindings::Format(b.sources(action)), c.kept);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(c.logged), std::string::npos) << log[0];
+  }
+}
+
 TEST(BindingTextTest, ParsesKeysMouseButtonsAndPadControls) {
   struct Case {
     const char* text;

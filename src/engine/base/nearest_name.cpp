@@ -1,4 +1,4 @@
-#include "engine/content/nearest_name.h"
+#include "engine/base/nearest_name.h"
 
 #include <algorithm>
 #include <cctype>
