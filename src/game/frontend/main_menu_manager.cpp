@@ -301,13 +301,30 @@ void MainMenuManager::BossFunc(int levelno) {
 
 void MainMenuManager::LateInvoke() {
   CancelInvoke("LateInvoke");
-  Scenes::Load(kMissionScene);
+  if (!Scenes::Load(kMissionScene))
+    BackFromLoading(LevelSelection, "the missions cannot be loaded");
 }
 
 void MainMenuManager::LateInvoke1() {
   // A boss fight chosen last wins over a mission chosen before it.
   CancelInvoke("LateInvoke");
-  Scenes::Load(kBossScene);
+  if (!Scenes::Load(kBossScene))
+    BackFromLoading(BossPanal, "the boss fights are not in the game yet");
+}
+
+void MainMenuManager::BackFromLoading(const Ref<SceneObject>& page, const std::string& why) {
+  LogWarning("menu: " + why + "; back to the list");
+  SetActive(Loading, false);
+  SetActive(page, true);
+  // The boss list has a notice panel of its own; it says why instead of "LOCKED".
+  if (page != BossPanal || !T) return;
+  auto say = [&](const char* child, const std::string& text) {
+    if (SceneObject* o = T->transform().Find(child))
+      if (auto* label = o->GetComponent<Text>()) label->text = text;
+  };
+  say("Notice", "NOT AVAILABLE");
+  say("Why", "Sorry, " + why + ".");
+  SetActive(T, true);
 }
 
 void MainMenuManager::OpenURL(std::string url) {

@@ -78,6 +78,9 @@ class MainMenuManager : public Behaviour {
   // The scene changes, run six seconds after a mission or boss button.
   void LateInvoke();
   void LateInvoke1();
+  // A chosen scene that cannot be loaded: the loading panel gives way to the list it came from,
+  // with the reason.
+  void BackFromLoading(const Ref<SceneObject>& page, const std::string& why);
 
   // The back key: one page back (the daily-rewards panel and the boss list close, the level list
   // and the helicopter page return to the main page); on the main page and behind the loading

@@ -287,6 +287,33 @@ TEST_F(MainMenuTest, MissionAndBossButtonsLoadTheirSceneSixSecondsLater) {
   }
 }
 
+// A build whose scene list lacks the boss fights: the button must not leave the player on the
+// loading panel for good.
+TEST_F(MainMenuTest, ASceneThatCannotBeLoadedBringsThePlayerBackWithANotice) {
+  std::vector<SceneEntry> scenes;
+  for (const SceneEntry& e : runtime.scenes().entries())
+    if (e.index != MainMenuManager::kBossScene) scenes.push_back(e);
+  runtime.scenes().Set(std::move(scenes));
+  runtime.scenes().SetActive(0);
+  Open();
+  SceneObject* notice = CreateObject("Notice");
+  notice->transform().SetParent(menu->T.get());
+  auto* text = notice->AddComponent<Text>();
+  text->text = "LOCKED";
+  menu->MainCanFunc("Boss");
+  menu->BossFunc(21);
+  GameSeconds(MainMenuManager::kLoadingSeconds + 0.1);
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(Active(menu->Loading));
+  EXPECT_TRUE(Active(menu->BossPanal));
+  EXPECT_TRUE(Active(menu->T));
+  EXPECT_EQ(text->text, "NOT AVAILABLE");
+  // The list's own way back still works from there.
+  menu->BossSelectionBack();
+  EXPECT_FALSE(Active(menu->BossPanal));
+  EXPECT_FALSE(Active(menu->T));
+}
+
 TEST_F(MainMenuTest, OffersShowAVideoOnlyWhenOneIsReady) {
   Facade();
   Open();
