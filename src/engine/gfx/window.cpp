@@ -53,6 +53,14 @@ Window::Window(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
 
 Window::~Window() = default;
 
+bool Window::FitToDisplay(int& width, int& height, int usableWidth, int usableHeight) {
+  if (usableWidth <= 0 || usableHeight <= 0) return false;
+  if (width <= usableWidth && height <= usableHeight) return false;
+  width = std::min(width, usableWidth);
+  height = std::min(height, usableHeight);
+  return true;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a display: " + SdlError();
@@ -82,9 +90,19 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  sdl->window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+  // Drawing offscreen has no display to fit: its frames are the size asked for.
+  SDL_Rect usable{};
+  if (driver != "offscreen" && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const int askedWidth = width, askedHeight = height;
+    if (FitToDisplay(width, height, usable.w, usable.h))
+      LogWarning("a window of " + std::to_string(askedWidth) + " x " + std::to_string(askedHeight) +
+                 " does not fit the display (" + std::to_string(usable.w) + " x " +
+                 std::to_string(usable.h) + "); opening " + std::to_string(width) + " x " +
+                 std::to_string(height));
+  }
+  sdl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!sdl->window) {
     error = "cannot open a window (" + driver + "): " + SdlError();
     return nullptr;

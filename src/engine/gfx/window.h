@@ -21,7 +21,11 @@ struct WindowSettings {
 class Window {
  public:
   // nullptr with the reason in error when there is no display or no suitable GL context.
+  // A windowed size larger than the display (`usable`: the room the desktop leaves) is brought
+  // down to fit it, so a mistyped setting cannot ask for gigabytes of frame.
   static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+  // `width` x `height` brought within `usableWidth` x `usableHeight`; true when it had to be.
+  static bool FitToDisplay(int& width, int& height, int usableWidth, int usableHeight);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

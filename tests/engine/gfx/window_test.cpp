@@ -144,4 +144,26 @@ TEST_F(WindowTest, FullscreenTogglesBack) {
 }
 
 }  // namespace
+// A window size from the settings file that the display cannot show is brought down to it; one
+// that fits is left alone.
+TEST(WindowFitTest, ASizeLargerThanTheDisplayIsBroughtWithinIt) {
+  const struct {
+    int width, height;
+    int keptWidth, keptHeight;
+    bool fitted;
+  } cases[] = {{16384, 16384, 1920, 1050, true},
+               {2560, 720, 1920, 720, true},
+               {1280, 720, 1280, 720, false},
+               {1920, 1050, 1920, 1050, false}};
+  for (const auto& c : cases) {
+    int width = c.width, height = c.height;
+    EXPECT_EQ(Window::FitToDisplay(width, height, 1920, 1050), c.fitted) << c.width;
+    EXPECT_EQ(width, c.keptWidth);
+    EXPECT_EQ(height, c.keptHeight);
+  }
+  int width = 5000, height = 5000;
+  EXPECT_FALSE(Window::FitToDisplay(width, height, 0, 0)) << "no display size known";
+  EXPECT_EQ(width, 5000);
+}
+
 }  // namespace sky::gfx
