@@ -47,6 +47,38 @@ TEST_F(EndToEndTest, AScriptCallsMethodsSetsFieldsAndPrintsStoredKeys) {
   EXPECT_EQ(saved["Reward"], "Gold");
 }
 
+// What the longer checks need: objects handed to methods, positions, snapshots along the way, a
+// stop when a field reaches a value, and objects that go while the session plays.
+TEST_F(EndToEndTest, AScriptHandsObjectsOverAndPrintsSnapshotsOfWhatComesAndGoes) {
+  const std::string script = Write("snapshots.json", R"({
+    "scene": "test script", "frames": 600,
+    "steps": [
+      {"frame": 1, "call": "Base/Tower", "method": "Follow", "arg": {"object": "Hidden"}},
+      {"at": 1, "call": "Hidden", "component": "ScriptTarget", "method": "Vanish"},
+      {"at": 1.5, "call": "Base/Tower", "method": "Hit"},
+      {"at": 2, "call": "Base/Tower", "method": "Hit"},
+      {"at": 8, "call": "Base/Tower", "method": "Hit"}
+    ],
+    "print": {"fields": ["Base/Tower:ScriptTarget.buddy", "Base/Tower:SceneObject.position",
+                         "Hidden:ScriptTarget.hits"],
+              "at": [0.5, 1.25]},
+    "until": {"fields": {"Base/Tower:ScriptTarget.hits": 2}}
+  })");
+  const RunResult r = Session({"--script", script});
+  const Json report = Report(r);
+  EXPECT_NEAR(report["time"].get<double>(), 2, 0.02) << "stopped at the second hit";
+  const Json& snapshots = report["snapshots"];
+  ASSERT_EQ(snapshots.size(), 2u) << report.dump();
+  EXPECT_NEAR(snapshots[0]["time"].get<double>(), 0.5, 0.02);
+  EXPECT_EQ(snapshots[0]["fields"]["Base/Tower:ScriptTarget.buddy"], "Hidden");
+  EXPECT_EQ(snapshots[0]["fields"]["Hidden:ScriptTarget.hits"], 0);
+  EXPECT_EQ(snapshots[0]["fields"]["Base/Tower:SceneObject.position"], Json::parse("[0, 0, 0]"));
+  // Gone since 1 s: its path prints null, and so does the reference to it.
+  EXPECT_TRUE(snapshots[1]["fields"]["Hidden:ScriptTarget.hits"].is_null()) << report.dump();
+  EXPECT_TRUE(snapshots[1]["fields"]["Base/Tower:ScriptTarget.buddy"].is_null());
+  EXPECT_TRUE(report["fields"]["Hidden:ScriptTarget.hits"].is_null());
+}
+
 TEST_F(EndToEndTest, UntilStopsTheSessionEarly) {
   const std::string script = Write("until.json", R"({
     "scene": "test script", "frames": 600,
@@ -151,6 +183,9 @@ const BadStep kBadSteps[] = {
      "/steps/1/prefs: a step does one thing; this one is a timeScale step already"},
     {"prefs hold ints and strings", R"({"frame": 1, "prefs": {"Coin": 1.5}})",
      "/steps/1/prefs/Coin: a stored key holds an int or a string, not a number"},
+    {"an object argument that is not there",
+     R"({"frame": 2, "call": "Base/Tower", "method": "Follow", "arg": {"object": "Nobody"}})",
+     "step 1 (/steps/1): no object at the path \"Nobody\" to hand over"},
     {"a time scale above the ceiling", R"({"frame": 1, "timeScale": 1e6})",
      "/steps/1/timeScale: expected a time scale from 0 to 100, got 1000000.0"},
     {"an int argument beyond the int range",

@@ -18,6 +18,10 @@ void ScriptTarget::Mark() {
   markedFrame = Time::frameCount();
 }
 
+void ScriptTarget::Vanish() {
+  Destroy(&gameObject());
+}
+
 void ScriptTarget::Describe(TypeInfo<ScriptTarget>& t) {
   t.Field("turnSpeed", &ScriptTarget::turnSpeed)
       .Field("hits", &ScriptTarget::hits)
@@ -26,7 +30,9 @@ void ScriptTarget::Describe(TypeInfo<ScriptTarget>& t) {
       .Method("Hit", &ScriptTarget::Hit)
       .Method("AddCoins", &ScriptTarget::AddCoins)
       .Method("Grant", &ScriptTarget::Grant)
-      .Method("Mark", &ScriptTarget::Mark);
+      .Method("Mark", &ScriptTarget::Mark)
+      .Method("Follow", &ScriptTarget::Follow)
+      .Method("Vanish", &ScriptTarget::Vanish);
 }
 
 void RegisterEndToEndTypes() {

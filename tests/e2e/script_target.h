@@ -20,6 +20,9 @@ class ScriptTarget : public Behaviour {
   void AddCoins(int coins);
   void Grant(std::string reward);
   void Mark();
+  void Follow(SceneObject* object) { buddy = Ref<SceneObject>(object); }
+  // Removes its own object, as a unit shot down goes.
+  void Vanish();
 };
 
 // Registers the types of the end-to-end tests.

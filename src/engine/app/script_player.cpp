@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/app/live_load_context.h"
@@ -90,6 +91,14 @@ bool ScriptPlayer::Finished() const {
       all = all && stored.contains(key) && stored[key] == value;
     if (all) return true;
   }
+  if (until.fields.is_object()) {
+    bool all = true;
+    for (const auto& [reference, expected] : until.fields.items()) {
+      Json now;
+      all = all && !ReadPrinted(reference, now) && now == expected;
+    }
+    if (all) return true;
+  }
   return false;
 }
 
@@ -153,7 +162,13 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
       Component* c = Pick(*object, step.component, step.member, step.kind == Kind::Call, error);
       if (!c) return error;
       if (step.kind == Kind::Call) {
-        MethodCall r = world.Call(*c, step.member, step.value);
+        Value arg = step.value;
+        if (step.objectArg) {
+          SceneObject* given = FindObjectAnywhere(world, *step.value.string());
+          if (!given) return "no object at the path \"" + *step.value.string() + "\" to hand over";
+          arg = given->handle();
+        }
+        MethodCall r = world.Call(*c, step.member, arg);
         if (r.error) return c->type().name + "." + step.member + ": " + *r.error;
         return std::nullopt;
       }
@@ -207,52 +222,58 @@ Json ScriptPlayer::Printable(const Value& value) const {
   return ToJson(value);
 }
 
-std::optional<std::string> ScriptPlayer::Report(Json& out) const {
+std::optional<std::string> ScriptPlayer::ReadPrinted(const std::string& reference,
+                                                     Json& value) const {
+  const size_t colon = reference.rfind(':');
+  const size_t dot = reference.find('.', colon);
+  const std::string path = reference.substr(0, colon);
+  const std::string typeName = reference.substr(colon + 1, dot - colon - 1);
+  const std::string fieldName = reference.substr(dot + 1);
+  // How many objects the path reaches, none included.
+  if (typeName == "SceneObject" && fieldName == "count") {
+    value = CountObjectsAnywhere(runtime_.world(), path);
+    return std::nullopt;
+  }
+  SceneObject* object = FindObjectAnywhere(runtime_.world(), path);
+  // Objects come and go while a session plays (a unit shot down, a panel closed).
+  if (!object) {
+    value = nullptr;
+    return std::nullopt;
+  }
+  // The object itself: whether it takes part in the game now (it and all its parents on).
+  if (typeName == "SceneObject" && fieldName == "active") {
+    value = object->activeInHierarchy();
+    return std::nullopt;
+  }
+  // Where it is in the world.
+  if (typeName == "SceneObject" && fieldName == "position") {
+    const Vec3 p = object->transform().position();
+    value = Json::array({Number(p.x), Number(p.y), Number(p.z)});
+    return std::nullopt;
+  }
+  // Whether a component of it is switched on, for components without a field of that name.
+  if (fieldName == "enabled")
+    if (const TypeDesc* type = TypeRegistry::Find(typeName); type && !type->FindField(fieldName)) {
+      const auto& all = object->components();
+      auto c = std::find_if(all.begin(), all.end(),
+                            [&](const Component* x) { return x->type().IsA(*type); });
+      if (c == all.end()) return "\"" + PathOf(*object) + "\" has no " + typeName + " component";
+      value = (*c)->enabled();
+      return std::nullopt;
+    }
+  std::string error;
+  Component* c = Pick(*object, typeName, fieldName, false, error);
+  if (!c) return error;
+  value = Printable(c->type().FindField(fieldName)->read(*c));
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptPlayer::Snapshot(Json& out) const {
   const SessionScript::Print& print = script_.print();
   Json fields = Json::object();
-  for (size_t i = 0; i < print.fields.size(); ++i) {
-    const std::string& reference = print.fields[i];
-    const std::string where = script_.file() + ": /print/fields/" + std::to_string(i) + ": ";
-    const size_t colon = reference.rfind(':');
-    const size_t dot = reference.find('.', colon);
-    const std::string path = reference.substr(0, colon);
-    const std::string typeName = reference.substr(colon + 1, dot - colon - 1);
-    const std::string fieldName = reference.substr(dot + 1);
-    // How many objects the path reaches, none included.
-    if (typeName == "SceneObject" && fieldName == "count") {
-      fields[reference] = CountObjectsAnywhere(runtime_.world(), path);
-      continue;
-    }
-    SceneObject* object = FindObjectAnywhere(runtime_.world(), path);
-    if (!object) return where + "no object at the path \"" + path + "\"";
-    // The object itself: whether it takes part in the game now (it and all its parents on).
-    if (typeName == "SceneObject" && fieldName == "active") {
-      fields[reference] = object->activeInHierarchy();
-      continue;
-    }
-    // Where it is in the world.
-    if (typeName == "SceneObject" && fieldName == "position") {
-      const Vec3 p = object->transform().position();
-      fields[reference] = Json::array({p.x, p.y, p.z});
-      continue;
-    }
-    // Whether a component of it is switched on, for components without a field of that name.
-    if (fieldName == "enabled")
-      if (const TypeDesc* type = TypeRegistry::Find(typeName);
-          type && !type->FindField(fieldName)) {
-        const auto& all = object->components();
-        auto c = std::find_if(all.begin(), all.end(),
-                              [&](const Component* x) { return x->type().IsA(*type); });
-        if (c == all.end())
-          return where + "\"" + PathOf(*object) + "\" has no " + typeName + " component";
-        fields[reference] = (*c)->enabled();
-        continue;
-      }
-    std::string error;
-    Component* c = Pick(*object, typeName, fieldName, false, error);
-    if (!c) return where + error;
-    fields[reference] = Printable(c->type().FindField(fieldName)->read(*c));
-  }
+  for (size_t i = 0; i < print.fields.size(); ++i)
+    if (auto e = ReadPrinted(print.fields[i], fields[print.fields[i]]))
+      return script_.file() + ": /print/fields/" + std::to_string(i) + ": " + *e;
   Json prefs = Json::object();
   const Json stored = prefs_.ToJson();
   if (print.allPrefs) prefs = stored;
@@ -260,6 +281,25 @@ std::optional<std::string> ScriptPlayer::Report(Json& out) const {
     prefs[key] = stored.contains(key) ? stored[key] : Json();
   if (!print.fields.empty()) out["fields"] = std::move(fields);
   if (print.allPrefs || !print.prefs.empty()) out["prefs"] = std::move(prefs);
+  return std::nullopt;
+}
+
+void ScriptPlayer::EndFrame() {
+  const std::vector<double>& at = script_.print().at;
+  const size_t next = snapshots_.size();
+  if (error_ || next >= at.size() || runtime_.clock().time() + 1e-9 < at[next]) return;
+  Json snapshot = Json::object();
+  snapshot["time"] = std::round(runtime_.clock().time() * 1e6) / 1e6;
+  if (auto e = Snapshot(snapshot)) {
+    error_ = *e;
+    return;
+  }
+  snapshots_.push_back(std::move(snapshot));
+}
+
+std::optional<std::string> ScriptPlayer::Report(Json& out) const {
+  if (auto e = Snapshot(out)) return e;
+  if (!script_.print().at.empty()) out["snapshots"] = snapshots_;
   return std::nullopt;
 }
 

@@ -23,6 +23,8 @@ class ScriptPlayer final : public EngineSystem {
                const PrefsStore& prefs);
 
   void BeforeUpdate() override;
+  // Takes the snapshots that have come due.
+  void EndFrame() override;
 
   // The failed step as one line: the script, the step's index and pointer, and the reason.
   const std::optional<std::string>& error() const { return error_; }
@@ -30,8 +32,9 @@ class ScriptPlayer final : public EngineSystem {
   bool Finished() const;
   // The pointers of steps that have not fired.
   std::vector<std::string> Unfired() const;
-  // Fills "fields" and "prefs" as the script's "print" asks; an error line when a field named
-  // there cannot be read.
+  // Fills "fields" and "prefs" as the script's "print" asks, and "snapshots" (the same, with the
+  // time, at each of its times); an error line when a field named there cannot be read. A path
+  // that leads to no object (any more) prints null.
   std::optional<std::string> Report(Json& out) const;
 
   // Plays a session's "input" step on `input`, changing only what it names:
@@ -51,6 +54,13 @@ class ScriptPlayer final : public EngineSystem {
   Component* Pick(SceneObject& object, const std::string& typeName, const std::string& member,
                   bool method, std::string& error) const;
   Json Printable(const Value& value) const;
+  // The value of one printed field, "Object/Path:Component.field"; "Path:SceneObject.position" is
+  // where the object stands in the world, "Path:SceneObject.active" whether it takes part,
+  // "Path:SceneObject.count" how many objects the path reaches, "Path:Type.enabled" whether
+  // that component is switched on. A path that reaches no object prints null.
+  std::optional<std::string> ReadPrinted(const std::string& reference, Json& value) const;
+  // "fields" and "prefs" as asked, into `out`; `where` starts error lines.
+  std::optional<std::string> Snapshot(Json& out) const;
 
   const SessionScript& script_;
   Runtime& runtime_;
@@ -58,6 +68,7 @@ class ScriptPlayer final : public EngineSystem {
   const PrefsStore& prefs_;
   std::vector<bool> fired_;
   std::optional<std::string> error_;
+  Json snapshots_ = Json::array();
 };
 
 }  // namespace sky

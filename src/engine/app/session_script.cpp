@@ -41,6 +41,14 @@ int Count(const std::string& file, const Json& j, const std::string& where, int 
   return j.get<int>();
 }
 
+void CheckFieldReference(const std::string& file, const std::string& f, const std::string& where) {
+  const size_t colon = f.rfind(':');
+  const size_t dot = colon == std::string::npos ? colon : f.find('.', colon);
+  if (colon == std::string::npos || colon == 0 || dot == std::string::npos || dot == colon + 1 ||
+      dot + 1 == f.size())
+    Fail(file, where, "a printed field is \"Object/Path:Component.field\", not \"" + f + "\"");
+}
+
 // Stored keys take ints and strings only.
 void CheckPrefs(const std::string& file, const Json& j, const std::string& where) {
   if (!j.is_object() || j.empty())
@@ -109,10 +117,16 @@ SessionScript::Step ReadStep(const std::string& file, const Json& j, const std::
     step.member = String(file, j["method"], where + "/method");
     if (j.contains("arg")) {
       const Json& arg = j["arg"];
-      if (!arg.is_string() && !arg.is_number() && !arg.is_boolean())
+      if (arg.is_object() && arg.size() == 1 && arg.contains("object")) {
+        step.value = String(file, arg["object"], where + "/arg/object");
+        step.objectArg = true;
+      } else if (!arg.is_string() && !arg.is_number() && !arg.is_boolean()) {
         Fail(file, where + "/arg",
-             "an argument is a string, a number or true/false, not " + KindOf(arg));
-      step.value = ToValue(arg);
+             "an argument is a string, a number, true/false or {\"object\": path}, not " +
+                 KindOf(arg));
+      } else {
+        step.value = ToValue(arg);
+      }
     }
   } else if (kind == "set") {
     allow({"field", "component", "value"});
@@ -156,12 +170,7 @@ SessionScript::Print ReadPrint(const std::string& file, const Json& j, const std
       for (size_t i = 0; i < value.size(); ++i) {
         const std::string entryAt = at + "/" + std::to_string(i);
         const std::string f = String(file, value[i], entryAt);
-        const size_t colon = f.rfind(':');
-        const size_t dot = colon == std::string::npos ? colon : f.find('.', colon);
-        if (colon == std::string::npos || colon == 0 || dot == std::string::npos ||
-            dot == colon + 1 || dot + 1 == f.size())
-          Fail(file, entryAt,
-               "a printed field is \"Object/Path:Component.field\", not \"" + f + "\"");
+        CheckFieldReference(file, f, entryAt);
         print.fields.push_back(f);
       }
     } else if (key == "prefs") {
@@ -173,8 +182,17 @@ SessionScript::Print ReadPrint(const std::string& file, const Json& j, const std
       } else {
         Fail(file, at, "expected a list of keys or \"all\", got " + KindOf(value));
       }
+    } else if (key == "at") {
+      if (!value.is_array() || value.empty())
+        Fail(file, at, "expected a list of game times for snapshots, got " + KindOf(value));
+      for (size_t i = 0; i < value.size(); ++i) {
+        const std::string entryAt = at + "/" + std::to_string(i);
+        print.at.push_back(Seconds(file, value[i], entryAt));
+        if (i > 0 && print.at[i] <= print.at[i - 1])
+          Fail(file, entryAt, "snapshot times rise: this one comes after a later one");
+      }
     } else {
-      Fail(file, at, "unknown key \"" + key + "\" in print (fields, prefs)");
+      Fail(file, at, "unknown key \"" + key + "\" in print (fields, prefs, at)");
     }
   }
   return print;
@@ -195,8 +213,16 @@ SessionScript::Until ReadUntil(const std::string& file, const Json& j, const std
     } else if (key == "prefs") {
       CheckPrefs(file, value, at);
       until.prefs = value;
+    } else if (key == "fields") {
+      if (!value.is_object() || value.empty())
+        Fail(file, at, "expected {\"Object/Path:Component.field\": value, ...}, got " +
+                           KindOf(value));
+      for (const auto& [reference, expected] : value.items())
+        CheckFieldReference(file, reference, at + PointerStep(reference));
+      until.fields = value;
     } else {
-      Fail(file, at, "unknown key \"" + key + "\" in until (frames, time, realTime, prefs)");
+      Fail(file, at,
+           "unknown key \"" + key + "\" in until (frames, time, realTime, prefs, fields)");
     }
   }
   return until;

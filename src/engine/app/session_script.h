@@ -28,6 +28,7 @@ class SessionScript {
     std::string member;     // call: the method; set: the field
     Value value;            // call: the argument; set: the value; prefs: the map; the time
                             // scale; the input
+    bool objectArg = false;  // call: `value` is the path of an object handed to the method
     std::string where;      // its JSON pointer, "/steps/3"
   };
 
@@ -37,12 +38,14 @@ class SessionScript {
     std::optional<double> time;
     std::optional<double> realTime;
     Json prefs;  // every key holding that value; null when not asked
+    Json fields;  // every printed field ("Object/Path:Component.field") holding that value
   };
 
   struct Print {
     std::vector<std::string> fields;  // "Object/Path:Component.field"
     std::vector<std::string> prefs;
     bool allPrefs = false;
+    std::vector<double> at;  // game times of snapshots taken along the way, rising
   };
 
   // Throws ContentError naming the file, the JSON pointer and the reason.
