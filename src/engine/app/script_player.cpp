@@ -285,11 +285,24 @@ std::optional<std::string> ScriptPlayer::Snapshot(Json& out) const {
 }
 
 void ScriptPlayer::EndFrame() {
-  const std::vector<double>& at = script_.print().at;
-  const size_t next = snapshots_.size();
-  if (error_ || next >= at.size() || runtime_.clock().time() + 1e-9 < at[next]) return;
+  const SessionScript::Print& print = script_.print();
+  const Clock& clock = runtime_.clock();
+  bool due = false;
+  while (timeSnapshots_ < print.at.size() && clock.time() + 1e-9 >= print.at[timeSnapshots_]) {
+    ++timeSnapshots_;
+    due = true;
+  }
+  while (frameSnapshots_ < print.atFrames.size() &&
+         clock.frameCount() >= print.atFrames[frameSnapshots_]) {
+    ++frameSnapshots_;
+    due = true;
+  }
+  if (error_ || !due) return;
   Json snapshot = Json::object();
-  snapshot["time"] = std::round(runtime_.clock().time() * 1e6) / 1e6;
+  snapshot["time"] = std::round(clock.time() * 1e6) / 1e6;
+  snapshot["frame"] = clock.frameCount();
+  snapshot["scene"] = runtime_.scenes().activeName();
+  snapshot["objects"] = runtime_.world().objectCount();
   if (auto e = Snapshot(snapshot)) {
     error_ = *e;
     return;
@@ -299,7 +312,8 @@ void ScriptPlayer::EndFrame() {
 
 std::optional<std::string> ScriptPlayer::Report(Json& out) const {
   if (auto e = Snapshot(out)) return e;
-  if (!script_.print().at.empty()) out["snapshots"] = snapshots_;
+  if (!script_.print().at.empty() || !script_.print().atFrames.empty())
+    out["snapshots"] = snapshots_;
   return std::nullopt;
 }
 

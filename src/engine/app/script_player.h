@@ -69,6 +69,8 @@ class ScriptPlayer final : public EngineSystem {
   std::vector<bool> fired_;
   std::optional<std::string> error_;
   Json snapshots_ = Json::array();
+  size_t timeSnapshots_ = 0;  // of print.at taken
+  size_t frameSnapshots_ = 0;  // of print.atFrames taken
 };
 
 }  // namespace sky

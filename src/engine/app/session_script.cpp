@@ -191,8 +191,17 @@ SessionScript::Print ReadPrint(const std::string& file, const Json& j, const std
         if (i > 0 && print.at[i] <= print.at[i - 1])
           Fail(file, entryAt, "snapshot times rise: this one comes after a later one");
       }
+    } else if (key == "atFrames") {
+      if (!value.is_array() || value.empty())
+        Fail(file, at, "expected a list of frames for snapshots, got " + KindOf(value));
+      for (size_t i = 0; i < value.size(); ++i) {
+        const std::string entryAt = at + "/" + std::to_string(i);
+        print.atFrames.push_back(Count(file, value[i], entryAt, 1));
+        if (i > 0 && print.atFrames[i] <= print.atFrames[i - 1])
+          Fail(file, entryAt, "snapshot frames rise: this one comes after a later one");
+      }
     } else {
-      Fail(file, at, "unknown key \"" + key + "\" in print (fields, prefs, at)");
+      Fail(file, at, "unknown key \"" + key + "\" in print (fields, prefs, at, atFrames)");
     }
   }
   return print;

@@ -45,7 +45,8 @@ class SessionScript {
     std::vector<std::string> fields;  // "Object/Path:Component.field"
     std::vector<std::string> prefs;
     bool allPrefs = false;
-    std::vector<double> at;  // game times of snapshots taken along the way, rising
+    std::vector<double> at;      // game times of snapshots taken along the way, rising
+    std::vector<int> atFrames;  // frames of snapshots, rising
   };
 
   // Throws ContentError naming the file, the JSON pointer and the reason.
