@@ -168,8 +168,8 @@ std::vector<std::string> PrefsStore::Keys() const {
 
 nlohmann::json PrefsStore::ToJson() const {
   nlohmann::json object = nlohmann::json::object();
-  for (const auto& [key, value] : entries_) {
-    std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+  for (const auto& entry : entries_) {
+    std::visit([&object, &entry](const auto& v) { object[entry.first] = v; }, entry.second);
   }
   return object;
 }

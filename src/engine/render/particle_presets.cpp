@@ -111,8 +111,9 @@ class Reader {
     Desc d;
     for (const auto& [key, value] : j.items()) {
       const std::string here = at + PointerStep(key);
+      const std::string& name = key;
       const auto number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
-                                       [&](const NumberField& f) { return key == f.name; });
+                                       [&](const NumberField& f) { return name == f.name; });
       if (number != std::end(kNumbers)) {
         d.*number->member = Number(value, here, number->lowest, number->highest);
       } else if (key == "kind") {
