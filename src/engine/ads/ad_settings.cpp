@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/json_text.h"
 #include "platform/log.h"
 
 namespace sky {
@@ -34,7 +35,9 @@ AdSettings AdSettings::Parse(const std::string& text, const std::string& origin,
                              const AdSettings& base) {
   AdSettings s = base;
   try {
-    const json j = json::parse(text);
+    json j;
+    if (auto fault = ParseJson(text, j))
+      throw std::runtime_error(fault->Where() + ": " + fault->reason);
     if (!j.is_object()) throw std::runtime_error("the settings must be a JSON object");
     if (j.contains("first")) ReadNetwork(j["first"], s.first);
     if (j.contains("second")) ReadNetwork(j["second"], s.second);

@@ -35,7 +35,7 @@ TEST(AdSettingsTest, DamagedSettingsAreIgnoredWithALogLine) {
   AdSettings base;
   base.videoSeconds = 9;
   const char* damaged[] = {R"({"first": {"fillRate": 3}})", R"({"videoSeconds": "long"})",
-                           R"({"first": )", R"([1, 2])"};
+                           R"({"first": )", R"([1, 2])", R"({"videoSeconds": 1e999})"};
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     std::vector<std::string> lines;
@@ -47,6 +47,12 @@ TEST(AdSettingsTest, DamagedSettingsAreIgnoredWithALogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("ads.json: ", 0), 0u) << lines[0];
   }
+  std::vector<std::string> lines;
+  auto old = SetLogSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  AdSettings::Parse("{\"seed\": 1,\n \"videoSeconds\": -1e999}", "ads.json", base);
+  SetLogSink(std::move(old));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "ads.json: 2:18: number out of range: -1e999; these ad settings are ignored");
 }
 
 TEST(AdSettingsTest, MissingFileKeepsTheBase) {
