@@ -28,9 +28,10 @@ enemyHealthBar* DamageManager::Bar() const {
   return GetComponent<enemyHealthBar>();
 }
 
-SceneObject* DamageManager::SpawnParticle(size_t index) {
-  if (index >= paticle.size() || !paticle[index]) return nullptr;
-  return Instantiate(paticle[index], transform().position(), Quat::identity());
+void DamageManager::SpawnParticle(size_t index) {
+  if (index >= paticle.size() || !paticle[index]) return;
+  if (SceneObject* effect = Instantiate(paticle[index], transform().position(), Quat::identity()))
+    Destroy(effect, kEffectLife);
 }
 
 void DamageManager::Start() {
@@ -38,7 +39,7 @@ void DamageManager::Start() {
 }
 
 void DamageManager::ApplyDamage(int /*damage*/, SceneObject* killer) {
-  if (SceneObject* effect = SpawnParticle(4)) Destroy(effect, 2);
+  SpawnParticle(4);
   HP -= kHitCost;
   if (enemyHealthBar* bar = Bar()) {
     if (bar->hat) bar->hat->SetFillAmount(HP / maxhealth);

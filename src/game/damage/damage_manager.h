@@ -17,6 +17,10 @@ class DamageManager : public Behaviour {
   SKY_COMPONENT(DamageManager)
  public:
   static constexpr float kHitCost = 200;
+  // Seconds a hit effect, or the splash or crash left by a unit that flew into water or
+  // ground, stays before it is removed: their bursts are out by then, and a mission's many
+  // kills do not pile them up.
+  static constexpr float kEffectLife = 2;
 
   std::vector<AudioClip> HitSound;  // one picked at random per hit
   Template Effect;                  // the wreck; cleared by a crash into water or ground
@@ -38,8 +42,8 @@ class DamageManager : public Behaviour {
 
  private:
   enemyHealthBar* Bar() const;
-  // The effect of that index at the unit's position, unrotated; null when there is none.
-  SceneObject* SpawnParticle(size_t index);
+  // The effect of that index at the unit's position, unrotated, removed after kEffectLife.
+  void SpawnParticle(size_t index);
 };
 
 }  // namespace sky

@@ -148,6 +148,24 @@ TEST_F(DamageManagerTest, HitEffectsGoAfterTwoSecondsAlsoWhenTheUnitDied) {
   EXPECT_EQ(Count("hit(Clone)"), 0);
 }
 
+// A mission's kills do not pile their splashes and crashes up; the wreck is left to its own rules.
+TEST_F(DamageManagerTest, SplashAndCrashEffectsGoAfterTwoSeconds) {
+  for (const char* tag : {"water", "Terrain"}) {
+    SCOPED_TRACE(tag);
+    SceneObject* jet = Make("f16a", {0, 80, 0});
+    auto* m = jet->AddComponent<DamageManager>();
+    m->paticle = manager->paticle;
+    m->HP = 200;
+    Frames();
+    m->ApplyDamage(1, Make("source", {}, tag));
+    const std::string left = std::string(tag) == "water" ? "splash(Clone)" : "crash(Clone)";
+    RunFor(1.9);
+    EXPECT_EQ(Count(left), 1);
+    RunFor(0.2);
+    EXPECT_EQ(Count(left), 0);
+  }
+}
+
 TEST_F(DamageManagerTest, UnitWithoutBarEffectsOrWreckStillDiesAndPays) {
   SceneObject* drone = Make("Drone", {});
   auto* m = drone->AddComponent<DamageManager>();
