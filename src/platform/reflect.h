@@ -63,6 +63,15 @@ struct FieldDesc {
   std::function<Value(const Component&)> read;
 };
 
+// A value the class holds for the whole game rather than each component (the gunship's health,
+// the chosen mission): scripted sessions print and set it by "Type.name".
+struct ClassFieldDesc {
+  std::string name;
+  std::string typeName;
+  std::function<FieldError(const Value&, LoadContext&)> assign;
+  std::function<Value()> read;
+};
+
 struct MethodDesc {
   std::string name;
   int arity = 0;
@@ -80,9 +89,11 @@ class TypeDesc {
   int startOrder = 0;    // lower first-frame rules run earlier
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldDesc> fields;
+  std::vector<ClassFieldDesc> classFields;
   std::vector<MethodDesc> methods;
 
   const FieldDesc* FindField(std::string_view n) const;
+  const ClassFieldDesc* FindClassField(std::string_view n) const;
   const MethodDesc* FindMethod(std::string_view n) const;
   bool IsA(const TypeDesc& other) const;
   // The field values a freshly constructed component has.
@@ -169,6 +180,20 @@ class TypeInfo {
       if (auto e = detail::OutOfRange(v, min, max)) return e;
       return inner(c, v, ctx);
     };
+    return *this;
+  }
+
+  // A class-wide value, set and read as a field of its type is.
+  template <class F>
+  TypeInfo& ClassField(std::string name, F* variable) {
+    ClassFieldDesc f;
+    f.name = std::move(name);
+    f.typeName = FieldTraits<F>::Name();
+    f.assign = [variable](const Value& v, LoadContext& ctx) -> FieldError {
+      return FieldTraits<F>::Assign(*variable, v, ctx);
+    };
+    f.read = [variable]() -> Value { return FieldTraits<F>::Read(*variable); };
+    Replace(desc_.classFields, std::move(f));
     return *this;
   }
 

@@ -195,6 +195,17 @@ const BadStep kBadSteps[] = {
      R"({"frame": 2, "set": "Base/Tower", "field": "turnSpeed", "value": -1e300})",
      "step 1 (/steps/1): ScriptTarget.turnSpeed: expected a number within the float range, got "
      "-1e+300"},
+    {"a class-wide value the type does not hold",
+     R"({"frame": 2, "setClass": "ScriptTarget", "field": "round", "value": 1})",
+     "step 1 (/steps/1): ScriptTarget holds no class-wide value \"round\" (did you mean "
+     "\"rounds\"?)"},
+    {"a class-wide value of the wrong kind",
+     R"({"frame": 2, "setClass": "ScriptTarget", "field": "rounds", "value": "many"})",
+     "step 1 (/steps/1): ScriptTarget.rounds: expected a whole number, got a string"},
+    {"a class-wide value of an unknown type",
+     R"({"frame": 2, "setClass": "ScriptTargte", "field": "rounds", "value": 1})",
+     "step 1 (/steps/1): unknown component type \"ScriptTargte\" (did you mean "
+     "\"ScriptTarget\"?)"},
 };
 
 TEST_P(BadStepTest, StopsTheSessionWithTheStepsIndex) {
@@ -209,6 +220,21 @@ TEST_P(BadStepTest, StopsTheSessionWithTheStepsIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BadStepTest, ::testing::ValuesIn(kBadSteps));
+
+// Values a class holds for the whole game (the gunship's health and pools, the chosen mission)
+// are printed as "Type.field", set by a setClass step, and can end the session.
+TEST_F(EndToEndTest, AScriptPrintsAndSetsClassWideValues) {
+  const std::string script = Write("class.json", R"({"scene": "test script", "frames": 100,
+    "steps": [{"frame": 1, "setClass": "ScriptTarget", "field": "rounds", "value": 1},
+              {"frame": 5, "setClass": "ScriptTarget", "field": "rounds", "value": 3}],
+    "print": {"fields": ["ScriptTarget.rounds"], "atFrames": [2]},
+    "until": {"fields": {"ScriptTarget.rounds": 3}}})");
+  const Json report = Report(Session({"--script", script}));
+  EXPECT_EQ(report["frames"], 5) << "stopped once the value was reached";
+  EXPECT_EQ(report["snapshots"][0]["fields"]["ScriptTarget.rounds"], 1);
+  EXPECT_EQ(report["fields"]["ScriptTarget.rounds"], 3);
+  EXPECT_EQ(ScriptTarget::rounds, 3);
+}
 
 TEST_F(EndToEndTest, PrintsWhereAnObjectIsWhetherItsComponentIsOnAndHowManyThereAre) {
   const std::string script = Write("where.json", R"({"scene": "test script", "frames": 2,

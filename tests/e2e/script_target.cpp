@@ -27,6 +27,7 @@ void ScriptTarget::Describe(TypeInfo<ScriptTarget>& t) {
       .Field("hits", &ScriptTarget::hits)
       .Field("markedFrame", &ScriptTarget::markedFrame)
       .Field("buddy", &ScriptTarget::buddy)
+      .ClassField("rounds", &ScriptTarget::rounds)
       .Method("Hit", &ScriptTarget::Hit)
       .Method("AddCoins", &ScriptTarget::AddCoins)
       .Method("Grant", &ScriptTarget::Grant)

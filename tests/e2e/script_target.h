@@ -15,6 +15,7 @@ class ScriptTarget : public Behaviour {
   int hits = 0;
   int markedFrame = -1;
   Ref<SceneObject> buddy;
+  static inline int rounds = 0;  // class-wide, as the gunship's pools are
 
   void Hit() { ++hits; }
   void AddCoins(int coins);

@@ -35,6 +35,17 @@ Json Number(double d) {
   return std::strtod(text, nullptr);
 }
 
+// The class-wide value `name` of `type`, or null with the reason in `error`.
+const ClassFieldDesc* ClassFieldOf(const TypeDesc& type, const std::string& name,
+                                   std::string& error) {
+  if (const ClassFieldDesc* f = type.FindClassField(name)) return f;
+  std::vector<std::string> names;
+  for (const ClassFieldDesc& f : type.classFields) names.push_back(f.name);
+  error = type.name + " holds no class-wide value \"" + name + "\"" +
+          (names.empty() ? std::string(" (it holds none)") : DidYouMean(name, names));
+  return nullptr;
+}
+
 std::optional<Vec2> PairOf(const Value& v) {
   const Value::List* l = v.list();
   if (!l || l->size() != 2 || !(*l)[0].isNumber() || !(*l)[1].isNumber()) return std::nullopt;
@@ -180,6 +191,20 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
       world.Report(*object);  // the physics looks at a scripted change at once
       return std::nullopt;
     }
+    case Kind::SetClass: {
+      const TypeDesc* type = TypeRegistry::Find(step.component);
+      if (!type)
+        return "unknown component type \"" + step.component + "\"" +
+               DidYouMean(step.component, TypeNames());
+      std::string error;
+      const ClassFieldDesc* field = ClassFieldOf(*type, step.member, error);
+      if (!field) return error;
+      LiveLoadContext context(world, templates_);
+      if (auto e = field->assign(step.value, context))
+        return type->name + "." + step.member + ": " + *e;
+      if (auto e = context.TakeError()) return type->name + "." + step.member + ": " + *e;
+      return std::nullopt;
+    }
     case Kind::Prefs:
       for (const auto& [key, value] : *step.value.map()) {
         if (const std::string* s = value.string())
@@ -225,6 +250,19 @@ Json ScriptPlayer::Printable(const Value& value) const {
 std::optional<std::string> ScriptPlayer::ReadPrinted(const std::string& reference,
                                                      Json& value) const {
   const size_t colon = reference.rfind(':');
+  // "Type.field": a value the class holds for the whole game.
+  if (colon == std::string::npos) {
+    const size_t dot = reference.find('.');
+    const std::string typeName = reference.substr(0, dot);
+    const TypeDesc* type = TypeRegistry::Find(typeName);
+    if (!type)
+      return "unknown component type \"" + typeName + "\"" + DidYouMean(typeName, TypeNames());
+    std::string error;
+    const ClassFieldDesc* field = ClassFieldOf(*type, reference.substr(dot + 1), error);
+    if (!field) return error;
+    value = Printable(field->read());
+    return std::nullopt;
+  }
   const size_t dot = reference.find('.', colon);
   const std::string path = reference.substr(0, colon);
   const std::string typeName = reference.substr(colon + 1, dot - colon - 1);

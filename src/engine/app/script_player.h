@@ -57,7 +57,8 @@ class ScriptPlayer final : public EngineSystem {
   // The value of one printed field, "Object/Path:Component.field"; "Path:SceneObject.position" is
   // where the object stands in the world, "Path:SceneObject.active" whether it takes part,
   // "Path:SceneObject.count" how many objects the path reaches, "Path:Type.enabled" whether
-  // that component is switched on. A path that reaches no object prints null.
+  // that component is switched on. A path that reaches no object prints null. "Type.field" is a
+  // value the class holds for the whole game.
   std::optional<std::string> ReadPrinted(const std::string& reference, Json& value) const;
   // "fields" and "prefs" as asked, into `out`; `where` starts error lines.
   std::optional<std::string> Snapshot(Json& out) const;

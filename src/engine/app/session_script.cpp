@@ -13,10 +13,11 @@ namespace {
 
 const std::vector<std::string> kScriptKeys = {"scene", "frames", "seed", "steps", "print", "until"};
 const std::vector<std::string> kWhenKeys = {"at", "realAt", "frame"};
-const std::vector<std::string> kKindKeys = {"call", "set", "prefs", "timeScale", "input"};
-const std::vector<std::string> kStepKeys = {"at",    "realAt", "frame",     "call",   "set",
-                                            "prefs", "input",  "timeScale", "method", "component",
-                                            "arg",   "field",  "value"};
+const std::vector<std::string> kKindKeys = {"call",  "set",       "setClass",
+                                            "prefs", "timeScale", "input"};
+const std::vector<std::string> kStepKeys = {
+    "at",    "realAt",    "frame",  "call",      "set", "setClass", "prefs",
+    "input", "timeScale", "method", "component", "arg", "field",    "value"};
 
 [[noreturn]] void Fail(const std::string& file, const std::string& where,
                        const std::string& reason) {
@@ -41,12 +42,15 @@ int Count(const std::string& file, const Json& j, const std::string& where, int 
   return j.get<int>();
 }
 
+// "Object/Path:Component.field", or "Type.field" for a class-wide value.
 void CheckFieldReference(const std::string& file, const std::string& f, const std::string& where) {
   const size_t colon = f.rfind(':');
-  const size_t dot = colon == std::string::npos ? colon : f.find('.', colon);
-  if (colon == std::string::npos || colon == 0 || dot == std::string::npos || dot == colon + 1 ||
-      dot + 1 == f.size())
-    Fail(file, where, "a printed field is \"Object/Path:Component.field\", not \"" + f + "\"");
+  const size_t typeAt = colon == std::string::npos ? 0 : colon + 1;
+  const size_t dot = f.find('.', typeAt);
+  if (colon == 0 || dot == std::string::npos || dot == typeAt || dot + 1 == f.size())
+    Fail(file, where,
+         "a printed field is \"Object/Path:Component.field\" or \"Type.field\", not \"" + f +
+             "\"");
 }
 
 // Stored keys take ints and strings only.
@@ -75,8 +79,8 @@ SessionScript::Step ReadStep(const std::string& file, const Json& j, const std::
     const bool isKind = std::count(kKindKeys.begin(), kKindKeys.end(), key) > 0;
     if (!isWhen && !isKind && !std::count(kStepKeys.begin(), kStepKeys.end(), key))
       Fail(file, at,
-           "unknown key \"" + key + "\" in a step (a step is one of call, set, prefs, " +
-               "timeScale, input)" + DidYouMean(key, kStepKeys));
+           "unknown key \"" + key + "\" in a step (a step is one of call, set, setClass, " +
+               "prefs, timeScale, input)" + DidYouMean(key, kStepKeys));
     if (isWhen) {
       if (!when.empty())
         Fail(file, at, "a step has one of at, realAt or frame; this one has " + when + " too");
@@ -90,7 +94,8 @@ SessionScript::Step ReadStep(const std::string& file, const Json& j, const std::
   }
   if (when.empty())
     Fail(file, where, "a step needs \"at\" (game seconds), \"realAt\" or \"frame\"");
-  if (kind.empty()) Fail(file, where, "a step needs one of call, set, prefs, timeScale or input");
+  if (kind.empty())
+    Fail(file, where, "a step needs one of call, set, setClass, prefs, timeScale or input");
 
   if (when == "frame") {
     step.clock = SessionScript::Clock::Frame;
@@ -136,6 +141,14 @@ SessionScript::Step ReadStep(const std::string& file, const Json& j, const std::
     if (!j.contains("value")) Fail(file, where, "a set step needs \"value\"");
     step.member = String(file, j["field"], where + "/field");
     step.value = ToValue(j["value"]);
+  } else if (kind == "setClass") {
+    allow({"field", "value"});
+    step.kind = SessionScript::Kind::SetClass;
+    step.component = String(file, j["setClass"], where + "/setClass");
+    if (!j.contains("field")) Fail(file, where, "a setClass step needs \"field\"");
+    if (!j.contains("value")) Fail(file, where, "a setClass step needs \"value\"");
+    step.member = String(file, j["field"], where + "/field");
+    step.value = ToValue(j["value"]);
   } else if (kind == "prefs") {
     allow({});
     step.kind = SessionScript::Kind::Prefs;
@@ -166,7 +179,8 @@ SessionScript::Print ReadPrint(const std::string& file, const Json& j, const std
   for (const auto& [key, value] : j.items()) {
     const std::string at = where + PointerStep(key);
     if (key == "fields") {
-      if (!value.is_array()) Fail(file, at, "expected a list of \"Object/Path:Component.field\"");
+      if (!value.is_array())
+        Fail(file, at, "expected a list of \"Object/Path:Component.field\" or \"Type.field\"");
       for (size_t i = 0; i < value.size(); ++i) {
         const std::string entryAt = at + "/" + std::to_string(i);
         const std::string f = String(file, value[i], entryAt);

@@ -15,7 +15,7 @@ namespace sky {
 // form of everything; whether the objects and methods exist is found when a step fires.
 class SessionScript {
  public:
-  enum class Kind { Call, Set, Prefs, TimeScale, Input };
+  enum class Kind { Call, Set, SetClass, Prefs, TimeScale, Input };
   // What `at` counts: scaled game time, unscaled time, or frames.
   enum class Clock { Game, Real, Frame };
 
@@ -24,8 +24,9 @@ class SessionScript {
     Clock clock = Clock::Game;
     double at = 0;
     std::string target;     // call, set: the object's path
-    std::string component;  // call, set: a type name, or empty for the first that fits
-    std::string member;     // call: the method; set: the field
+    std::string component;  // call, set: a type name, or empty for the first that fits;
+                            // setClass: the type
+    std::string member;     // call: the method; set, setClass: the field
     Value value;            // call: the argument; set: the value; prefs: the map; the time
                             // scale; the input
     bool objectArg = false;  // call: `value` is the path of an object handed to the method
@@ -38,11 +39,13 @@ class SessionScript {
     std::optional<double> time;
     std::optional<double> realTime;
     Json prefs;  // every key holding that value; null when not asked
-    Json fields;  // every printed field ("Object/Path:Component.field") holding that value
+    Json fields;  // every printed field ("Object/Path:Component.field" or "Type.field")
+                  // holding that value
   };
 
   struct Print {
-    std::vector<std::string> fields;  // "Object/Path:Component.field"
+    // "Object/Path:Component.field", or "Type.field" for a value the class holds
+    std::vector<std::string> fields;
     std::vector<std::string> prefs;
     bool allPrefs = false;
     std::vector<double> at;      // game times of snapshots taken along the way, rising

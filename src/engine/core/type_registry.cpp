@@ -45,6 +45,12 @@ const FieldDesc* TypeDesc::FindField(std::string_view n) const {
   return nullptr;
 }
 
+const ClassFieldDesc* TypeDesc::FindClassField(std::string_view n) const {
+  for (const auto& f : classFields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
 const MethodDesc* TypeDesc::FindMethod(std::string_view n) const {
   for (const auto& m : methods)
     if (m.name == n) return &m;

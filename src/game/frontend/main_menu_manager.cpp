@@ -384,7 +384,8 @@ void MainMenuManager::Describe(TypeInfo<MainMenuManager>& t) {
       .Method("LevelSelectioBack", &MainMenuManager::LevelSelectioBack)
       .Method("BossSelectionBack", &MainMenuManager::BossSelectionBack)
       .Method("HeliSelBack", &MainMenuManager::HeliSelBack)
-      .Method("WaittingForAds", &MainMenuManager::WaittingForAds);
+      .Method("WaittingForAds", &MainMenuManager::WaittingForAds)
+      .ClassField("Level_No", &ChosenLevel::Level_No);
 }
 
 }  // namespace sky

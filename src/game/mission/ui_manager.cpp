@@ -36,7 +36,10 @@ void UImanager::Describe(TypeInfo<UImanager>& t) {
       .Field("MediumRocketMisile", &UImanager::MediumRocketMisile)
       .Field("MediumAirToAir", &UImanager::MediumAirToAir)
       .Field("hardRocketMisile", &UImanager::hardRocketMisile)
-      .Field("hardAirToAir", &UImanager::hardAirToAir);
+      .Field("hardAirToAir", &UImanager::hardAirToAir)
+      .ClassField("erocket", &UImanager::erocket)
+      .ClassField("Mrocket", &UImanager::Mrocket)
+      .ClassField("Hrocket", &UImanager::Hrocket);
 }
 
 }  // namespace sky

@@ -162,6 +162,7 @@ void PlayerControl::Describe(TypeInfo<PlayerControl>& t) {
       .Field("HealthBar", &PlayerControl::HealthBar)
       .Field("myTransform", &PlayerControl::myTransform)
       .Field("rigidbody1", &PlayerControl::rigidbody1)
+      .ClassField("LetsGo", &PlayerControl::LetsGo)
       .Method("MissileShoot", &PlayerControl::MissileShoot)
       .Method("StopMissileShoot", &PlayerControl::StopMissileShoot)
       .Method("BulletShoot", &PlayerControl::BulletShoot)

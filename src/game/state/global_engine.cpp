@@ -11,6 +11,11 @@ void GlobalEngine::ResetClassState() {
   currentScene = 0;
 }
 
-void GlobalEngine::Describe(TypeInfo<GlobalEngine>&) {}
+void GlobalEngine::Describe(TypeInfo<GlobalEngine>& t) {
+  t.ClassField("soundEnable", &GlobalEngine::soundEnable)
+      .ClassField("musicEnable", &GlobalEngine::musicEnable)
+      .ClassField("maxLevel", &GlobalEngine::maxLevel)
+      .ClassField("currentScene", &GlobalEngine::currentScene);
+}
 
 }  // namespace sky

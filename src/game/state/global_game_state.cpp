@@ -63,7 +63,12 @@ void GlobalGameState::ResetClassState() {
 }
 
 void GlobalGameState::Describe(TypeInfo<GlobalGameState>& t) {
-  t.Field("cam", &GlobalGameState::cam);
+  t.Field("cam", &GlobalGameState::cam)
+      .ClassField("maxHealth", &GlobalGameState::maxHealth)
+      .ClassField("myhealth", &GlobalGameState::myhealth)
+      .ClassField("c_bulletCount", &GlobalGameState::c_bulletCount)
+      .ClassField("c_missileCount", &GlobalGameState::c_missileCount)
+      .ClassField("c_guideMissileCount", &GlobalGameState::c_guideMissileCount);
 }
 
 }  // namespace sky
