@@ -18,6 +18,7 @@ ShippedMenu::ShippedMenu(Runtime& runtime, std::optional<std::string>& loaded)
   RegisterClipNamesOnly(ShippedContent());
   Assets::RegisterTexture("paint_viper", 256, 256);
   Assets::RegisterTexture("paint_hawk", 256, 256);
+  Assets::RegisterTexture("burnt", 256, 256);
   runtime.scenes().Set(
       {{0, "main menu", (ShippedContent() / "scenes" / "main_menu.json").string()},
        {1, "missions", ""},
