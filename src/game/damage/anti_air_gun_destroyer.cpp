@@ -17,6 +17,7 @@ void AntiAirGunDestroyer::Describe(TypeInfo<AntiAirGunDestroyer>& t) {
       .Field("blameParticle", &AntiAirGunDestroyer::blameParticle)
       .Field("destroyParticle", &AntiAirGunDestroyer::destroyParticle)
       .Field("Reward", &AntiAirGunDestroyer::Reward)
+      .Range(0)
       .Field("beChangedRenderer", &AntiAirGunDestroyer::beChangedRenderer)
       .Field("destroyedTexture", &AntiAirGunDestroyer::destroyedTexture)
       .Field("done", &AntiAirGunDestroyer::done)

@@ -16,6 +16,7 @@ void ShipDestroyer::Describe(TypeInfo<ShipDestroyer>& t) {
       .Field("blameParticle", &ShipDestroyer::blameParticle)
       .Field("destroyParticle", &ShipDestroyer::destroyParticle)
       .Field("Reward", &ShipDestroyer::Reward)
+      .Range(0)
       .Field("beChangedRenderer", &ShipDestroyer::beChangedRenderer)
       .Field("destroyedTexture", &ShipDestroyer::destroyedTexture)
       .Field("sBullet", &ShipDestroyer::sBullet)

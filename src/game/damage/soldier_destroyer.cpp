@@ -17,6 +17,7 @@ void SoldierDestroyer::Describe(TypeInfo<SoldierDestroyer>& t) {
       .Field("bFlag", &SoldierDestroyer::bFlag)
       .Field("done", &SoldierDestroyer::done)
       .Field("Reward", &SoldierDestroyer::Reward)
+      .Range(0)
       .Method("SetDamage", &SoldierDestroyer::SetDamage)
       .Method("DeadSoldier", &SoldierDestroyer::DeadSoldier);
 }

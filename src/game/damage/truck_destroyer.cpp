@@ -20,6 +20,7 @@ void TruckDestroyer::Describe(TypeInfo<TruckDestroyer>& t) {
       .Field("beChangedRenderer", &TruckDestroyer::beChangedRenderer)
       .Field("destroyedTexture", &TruckDestroyer::destroyedTexture)
       .Field("Reward", &TruckDestroyer::Reward)
+      .Range(0)
       .Field("sBullet", &TruckDestroyer::sBullet)
       .Field("turret", &TruckDestroyer::turret)
       .Method("SetDamage", &TruckDestroyer::SetDamage)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/state/global_game_state.h"
+#include "game/state/wallet.h"
 
 namespace sky::MissionStats {
 namespace {
@@ -63,7 +64,7 @@ void AddHit(Vec3 where, double now) {
 
 void AddKill(const std::string& unit, int reward, Vec3 where, double now) {
   ++S().totals.kills;
-  S().totals.reward += reward;
+  S().totals.reward = Wallet::SaturatingSum(S().totals.reward, reward);
   Keep(S().kills, {now, where, reward, unit});
 }
 

@@ -12,10 +12,7 @@ namespace sky::Wallet {
 namespace {
 
 void Add(std::string_view key, int amount) {
-  using Limits = std::numeric_limits<int>;
-  const int64_t sum = int64_t{Prefs::GetInt(key)} + amount;
-  const int64_t kept = std::clamp<int64_t>(sum, Limits::min(), Limits::max());
-  Prefs::SetInt(key, static_cast<int>(kept));
+  Prefs::SetInt(key, SaturatingSum(Prefs::GetInt(key), amount));
 }
 
 }  // namespace
@@ -41,6 +38,11 @@ void AddReward(int amount) {
 }
 void ClearReward() {
   Prefs::SetInt(keys::Reward, 0);
+}
+
+int SaturatingSum(int a, int b) {
+  using Limits = std::numeric_limits<int>;
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, Limits::min(), Limits::max()));
 }
 
 }  // namespace sky::Wallet

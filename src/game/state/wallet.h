@@ -16,6 +16,8 @@ void AddDiamonds(int amount);
 void AddReward(int amount);
 // A mission starts earning from nothing.
 void ClearReward();
+// a + b, stopped at the ends of the int range: every sum of coins or rewards goes through it.
+int SaturatingSum(int a, int b);
 }  // namespace Wallet
 
 }  // namespace sky

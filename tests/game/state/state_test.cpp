@@ -159,6 +159,10 @@ TEST_F(StateTest, WalletSumsStopAtTheEndsOfTheIntRange) {
   EXPECT_EQ(Wallet::reward(), Limits::min());
   Wallet::ClearReward();
   EXPECT_EQ(Wallet::reward(), 0);
+  // The mission's own count of what its kills earned stops there too.
+  MissionStats::AddKill("Jet", Limits::max() - 1, {}, 1);
+  MissionStats::AddKill("Jet", 2, {}, 2);
+  EXPECT_EQ(MissionStats::totals().reward, Limits::max());
 }
 
 }  // namespace
