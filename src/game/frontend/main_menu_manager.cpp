@@ -309,7 +309,7 @@ void MainMenuManager::LateInvoke1() {
   // A boss fight chosen last wins over a mission chosen before it.
   CancelInvoke("LateInvoke");
   if (!Scenes::Load(kBossScene))
-    BackFromLoading(BossPanal, "the boss fights are not in the game yet");
+    BackFromLoading(BossPanal, "this boss fight cannot be loaded");
 }
 
 void MainMenuManager::BackFromLoading(const Ref<SceneObject>& page, const std::string& why) {
