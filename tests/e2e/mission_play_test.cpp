@@ -120,19 +120,21 @@ TEST_F(MissionPlayTest, AMissionThatDoesNotExistOrHasNothingToFightIsRefused) {
   Write("content/templates/mission_2.json", empty.dump());
 
   const struct {
+    const char* option;
     int level;
     const char* line;
   } cases[] = {
-      {1000, "skyfang: there is no mission 1000 (the missions are 0 to 19)\n"},
-      {2, "skyfang: mission 2 has no content yet: no enemy to fight\n"},
+      {"--level", 1000, "skyfang: there is no mission 1000 (the missions are 0 to 19)\n"},
+      {"--level", 2, "skyfang: mission 2 has no content yet: no enemy to fight\n"},
+      {"--boss", 99, "skyfang: there is no boss fight 99 (the boss fights are 0 to 4)\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.level);
+    SCOPED_TRACE(std::string(c.option) + " " + std::to_string(c.level));
     for (bool saved : {false, true}) {
       fs::remove_all(dataDir_);
       if (saved) Saved(R"({"Coin": 7, "LevelsUnlocked": 0})");
       const RunResult r =
-          Binary({"--headless", "--level", std::to_string(c.level), "--autopilot", "--content",
+          Binary({"--headless", c.option, std::to_string(c.level), "--autopilot", "--content",
                   content.string(), "--data-dir", dataDir_.string()});
       EXPECT_EQ(r.code, 2);
       EXPECT_EQ(r.out, "");

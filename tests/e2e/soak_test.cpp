@@ -1,6 +1,6 @@
-// Long runs of the shipped game, in the sanitizer build too: every mission that has content
-// flown by the autopilot for a while, and the menu and a mission left and entered again and
-// again, with nothing left behind by a scene change.
+// Long runs of the shipped game, in the sanitizer build too: every mission that has content and
+// every boss fight flown by the autopilot for a while, and the menu and a mission left and
+// entered again and again, with nothing left behind by a scene change.
 #include <string>
 #include <vector>
 
@@ -32,6 +32,23 @@ TEST_F(EndToEndTest, EveryMissionWithContentIsFlownByTheAutopilot) {
     ++flown;
   }
   EXPECT_GE(flown, 3) << "the first missions have content";
+}
+
+TEST_F(EndToEndTest, EveryBossFightIsFlownByTheAutopilot) {
+  constexpr int kFrames = 30 * 60;
+  int flown = 0;
+  for (int fight = 0;; ++fight) {
+    SCOPED_TRACE("boss fight " + std::to_string(fight));
+    const RunResult r = Binary({"--headless", "--boss", std::to_string(fight), "--autopilot",
+                                "--frames", std::to_string(kFrames), "--data-dir",
+                                dataDir_.string()});
+    EXPECT_FALSE(SanitizerSpoke(r.err)) << r.err;
+    if (r.code == 2 && r.err.find("there is no boss fight") != std::string::npos) break;
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("boss fight " + std::to_string(fight) + " ", 0), 0u) << r.out;
+    ++flown;
+  }
+  EXPECT_GE(flown, 5);
 }
 
 TEST_F(EndToEndTest, SceneChangesLeaveNothingBehind) {
