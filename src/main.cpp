@@ -4,6 +4,7 @@
 
 #include "engine/app/command_line.h"
 #include "engine/app/headless_app.h"
+#include "engine/app/replay_run.h"
 #include "engine/base/stop_signals.h"
 #include "engine/desktop/desktop_app.h"
 #include "engine/desktop/engine_services.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   sky::RegisterEngineTypes();
   RegisterGameTypes();
   sky::ClassState::Reset();
+  if (options.headless && !options.replay.empty())
+    return sky::RunReplays(options, &sky::HeadlessGameHooks);
   if (options.headless && (options.level || options.boss))
     return sky::RunHeadless(options, MissionHooks(options, sky::HeadlessGameHooks(options)));
   if (options.headless && options.campaign)

@@ -663,6 +663,9 @@ class Random {
 
   // Restarts the stream from seed.
   void Seed(uint64_t seed);
+  // Where the stream stands; a stream put back there draws the same numbers again.
+  uint64_t state() const { return state_; }
+  void SetState(uint64_t state) { state_ = state; }
 
   uint32_t NextU32();
   // Uniform in [min, maxExclusive); min when maxExclusive <= min.

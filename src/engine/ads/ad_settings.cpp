@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/files_read.h"
 #include "engine/base/json_text.h"
 #include "platform/log.h"
 
@@ -59,6 +60,7 @@ AdSettings AdSettings::Load(const std::filesystem::path& file, const AdSettings&
   if (!in) return base;
   std::stringstream text;
   text << in.rdbuf();
+  FilesRead::Note(file, text.str());
   return Parse(text.str(), file.string(), base);
 }
 

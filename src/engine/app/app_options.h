@@ -26,6 +26,11 @@ struct AppOptions {
   bool autopilot = false;    // with --level, --boss or --campaign: the autopilot flies and fights
   // Which autopilot: "full" (quick, knows where everything is) or "human" (a person's limits).
   std::string autopilotMode;
+  // A recorded fight (or, headless, a folder of them) to play back; headless, `rerecord` plays
+  // its input on today's content and records the fight again beside it.
+  std::string replay;
+  bool rerecord = false;
+  int jobs = 1;  // headless, a folder: replays played at once, one process each
   std::filesystem::path executable;
 };
 

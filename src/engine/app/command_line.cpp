@@ -47,12 +47,57 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
                  "with --level, --boss or --campaign: the gunship's autopilot flies and fights the mission; \"human\" "
                  "flies it with a person's eyes, reactions and keyboard")
       ->expected(0, 1);
+  app.add_option("--replay", options.replay,
+                 "play a recorded fight back (headless: one line, exit 0 on a match, 1 on a "
+                 "mismatch, 2 when it cannot be played); headless, a folder plays every one")
+      ->check(CLI::ExistingPath);
+  std::string rerecord;
+  app.add_option("--rerecord", rerecord,
+                 "headless: play a recording's input on today's content and record the fight "
+                 "again beside it")
+      ->check(CLI::ExistingFile);
+  app.add_option("--jobs", options.jobs, "with --replay FOLDER: how many replays play at once")
+      ->check(CLI::Range(1, 256));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
   options.autopilot = app.count("--autopilot") > 0;
+  if (!rerecord.empty()) {
+    if (!options.replay.empty()) {
+      std::fprintf(stderr, "skyfang: --rerecord FILE plays FILE; it cannot go with --replay\n");
+      return 2;
+    }
+    options.replay = rerecord;
+    options.rerecord = true;
+  }
+  if (!options.replay.empty()) {
+    std::error_code folder;
+    const bool isFolder = std::filesystem::is_directory(options.replay, folder);
+    const char* clash = options.level             ? "--level"
+                        : !options.script.empty() ? "--script"
+                        : !options.scene.empty()  ? "--scene"
+                        : options.frames          ? "--frames"
+                                                  : nullptr;
+    if (clash) {
+      std::fprintf(stderr, "skyfang: a replay plays its own fight; it cannot go with %s\n", clash);
+      return 2;
+    }
+    if (options.rerecord && !options.headless) {
+      std::fprintf(stderr, "skyfang: --rerecord needs --headless\n");
+      return 2;
+    }
+    if (isFolder && !options.headless) {
+      std::fprintf(stderr, "skyfang: a folder of replays plays headless; add --headless\n");
+      return 2;
+    }
+  }
+  if (app.count("--jobs") > 0 &&
+      (options.replay.empty() || !std::filesystem::is_directory(options.replay))) {
+    std::fprintf(stderr, "skyfang: --jobs plays a folder of replays; it needs --replay FOLDER\n");
+    return 2;
+  }
   if (options.autopilot && options.autopilotMode.empty()) options.autopilotMode = "full";
   if (options.autopilot && options.autopilotMode != "full" && options.autopilotMode != "human") {
     std::fprintf(stderr, "skyfang: --autopilot is \"full\" or \"human\", not \"%s\"\n",

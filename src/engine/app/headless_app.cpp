@@ -109,7 +109,13 @@ Refusal RunFrames(Runtime& runtime, ScriptPlayer* player, const HeadlessHooks& h
                   FramesRun& run) {
   const auto wallStart = std::chrono::steady_clock::now();
   while (run.ran < frames) {
-    runtime.RunFrame(kFrame);
+    float length = kFrame;
+    if (hooks.frame) {
+      const std::optional<float> next = hooks.frame();
+      if (!next) break;
+      length = *next;
+    }
+    runtime.RunFrame(length);
     ++run.ran;
     if (runtime.lastLoadError()) return *runtime.lastLoadError();
     if (player && player->error()) return *player->error();

@@ -24,8 +24,11 @@ struct HeadlessHooks {
   // wall time its frames took (a mission's outcome, say).
   std::function<void(std::ostream& out, double wallSeconds)> summary;
   // When set, the exit code of a run that played to its end without an error (a campaign with a
-  // fight lost: 1).
+  // fight lost: 1, a replay that did not match: 1).
   std::function<int()> exitCode;
+  // When set, asked before each frame for its real length (in place of 1/60 s); null ends the
+  // run there, as if its frames were done (a recording played to its end).
+  std::function<std::optional<float>()> frame;
   // The summary line or the session's report; errors.
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;

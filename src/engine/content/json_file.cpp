@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/files_read.h"
 #include "engine/base/json_text.h"
 #include "engine/content/content_error.h"
 
@@ -18,7 +19,9 @@ Json JsonFile::Read(const std::filesystem::path& path, const std::string& displa
   if (!in) throw ContentError(display + ": cannot be read (" + path.string() + ")");
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str(), display);
+  const std::string bytes = text.str();
+  FilesRead::Note(path, bytes);
+  return Parse(bytes, display);
 }
 
 Json JsonFile::Parse(std::string_view text, const std::string& display) {

@@ -45,6 +45,21 @@ class Clock {
   int frameCount() const { return frame_; }
   bool inStep() const { return inStep_; }
 
+  // Where both clocks stand between frames, to carry a run's time into another clock.
+  struct Reading {
+    double time = 0, fixedTime = 0, unscaledTime = 0;
+    float scale = 1;
+    int frame = 0;
+  };
+  Reading reading() const { return {time_, fixedTime_, unscaledTime_, scale_, frame_}; }
+  void SetReading(const Reading& r) {
+    time_ = r.time;
+    fixedTime_ = r.fixedTime;
+    unscaledTime_ = r.unscaledTime;
+    scale_ = r.scale;
+    frame_ = r.frame;
+  }
+
  private:
   double time_ = 0;
   double fixedTime_ = 0;

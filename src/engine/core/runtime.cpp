@@ -52,8 +52,10 @@ std::optional<std::string> Runtime::LoadSceneNow(int buildIndex) {
   if (!loader_) return "no scene loader is installed";
   std::vector<SceneObject*> roots;
   if (auto error = loader_(*entry, *world_, roots)) return error;
+  for (auto& s : systems_) s->SceneEnding();
   world_->DestroyScene();
   scenes_.SetActive(buildIndex);
+  for (auto& s : systems_) s->SceneStarting(buildIndex);
   world_->PlaceAll(roots);
   return std::nullopt;
 }

@@ -20,6 +20,7 @@
 #include "engine/render/particle_presets.h"
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
+#include "engine/replay/replay_system.h"
 #include "engine/settings/settings_system.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
@@ -42,6 +43,12 @@ InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, Pre
   LoadParticlePresets(paths.content);
   auto* input =
       runtime.AddSystem(std::make_unique<InputSystem>(InputBindings::FromSettings(settings)));
+  // After the input, whose frame it records.
+  ReplaySystem::Options replays;
+  replays.folder = paths.data / "replays";
+  replays.content = paths.content;
+  replays.record = settings.GetInt(kRecordSetting, 1) != 0;
+  runtime.AddSystem(std::make_unique<ReplaySystem>(std::move(replays)));
   runtime.AddSystem(std::make_unique<SettingsSystem>(settings));
   runtime.AddSystem(std::make_unique<PhysicsSystem>());
   runtime.AddSystem(std::make_unique<UiSystem>());

@@ -26,8 +26,12 @@ struct ServicePaths {
 // colliders, the screen UI, sound sources, cameras and renderers, ad cards.
 void RegisterEngineTypes();
 
+// "replay.record" in settings.json: 0 records no fights.
+constexpr const char* kRecordSetting = "replay.record";
+
 // The systems every run plays with, in frame order: input (its controls from `settings`, the
-// player's settings.json), the settings the menu changes and saves there (`settings` must outlive
+// player's settings.json), the fights' recorder (into <data>/replays, unless the settings turn
+// it off), the settings the menu changes and saves there (`settings` must outlive
 // the runtime; no display until the desktop installs its window), physics, the screen UI and the
 // ad networks (the shipped ad settings with the player's own laid over them). Returns the input
 // system.

@@ -64,6 +64,10 @@ void InputSystem::BeginFrame() {
   backThisFrame_ = backPending_;
   backPending_ = false;
   backTaken_ = false;
+  if (playing_) {
+    ApplyPlayed();
+    return;
+  }
   for (const InputEvent& e : queue_) Apply(e);
   queue_.clear();
   MoveMouseStick(Time::unscaledDeltaTime());
@@ -71,6 +75,83 @@ void InputSystem::BeginFrame() {
     tilt_.Set(*override_.tilt);
   else
     tilt_.Update(Steering(), Time::unscaledDeltaTime());
+}
+
+void InputSystem::ApplyPlayed() {
+  // The devices go unheard; what they say is dropped rather than heard later.
+  queue_.clear();
+  const InputFrame& f = played_;
+  keys_.held = {f.keysHeld.begin(), f.keysHeld.end()};
+  keys_.down = {f.keysDown.begin(), f.keysDown.end()};
+  keys_.up = {f.keysUp.begin(), f.keysUp.end()};
+  mouseHeld_ = f.mouseHeld;
+  mouseDown_ = f.mouseDown;
+  mouseUp_ = f.mouseUp;
+  mousePosition_ = f.mousePosition;
+  mouseDelta_ = f.mouseDelta;
+  wheel_ = f.wheel;
+  backThisFrame_ = backThisFrame_ || f.back;
+  tilt_.Set(override_.tilt ? *override_.tilt : f.tilt);
+}
+
+InputFrame InputSystem::Capture() const {
+  if (playing_) return played_;
+  InputFrame f;
+  f.tilt = tilt_.tilt();
+  f.movement = DeviceMovement();
+  for (int a = 0; a < static_cast<int>(InputAction::kCount); ++a) {
+    for (const InputSource& s : bindings_.sources(static_cast<InputAction>(a))) {
+      if (s.kind == InputSource::Kind::Mouse) continue;
+      if (SourceHeld(s)) f.held |= static_cast<uint16_t>(1u << a);
+      if (SourceDown(s)) f.down |= static_cast<uint16_t>(1u << a);
+    }
+  }
+  f.back = backThisFrame_;
+  f.mouseHeld = mouseHeld_;
+  f.mouseDown = mouseDown_;
+  f.mouseUp = mouseUp_;
+  f.mousePosition = mousePosition_;
+  f.mouseDelta = mouseDelta_;
+  f.wheel = wheel_;
+  f.keysHeld = {keys_.held.begin(), keys_.held.end()};
+  f.keysDown = {keys_.down.begin(), keys_.down.end()};
+  f.keysUp = {keys_.up.begin(), keys_.up.end()};
+  f.pads = gamepadCount();
+  std::set<std::string> pads;
+  for (const auto& [device, pad] : pads_) {
+    pads.insert(pad.buttons.down.begin(), pad.buttons.down.end());
+    for (const auto& [axis, value] : pad.axes) {
+      auto before = pad.previousAxes.find(axis);
+      const float was = before == pad.previousAxes.end() ? 0.0f : before->second;
+      if (value > kPadPressThreshold && was <= kPadPressThreshold) pads.insert(axis + "+");
+      if (-value > kPadPressThreshold && -was <= kPadPressThreshold) pads.insert(axis + "-");
+    }
+  }
+  f.padsDown = {pads.begin(), pads.end()};
+  return f;
+}
+
+MouseActions InputSystem::mouseActions() const {
+  MouseActions out{};
+  for (int a = 0; a < static_cast<int>(InputAction::kCount); ++a)
+    for (const InputSource& s : bindings_.sources(static_cast<InputAction>(a)))
+      if (s.kind == InputSource::Kind::Mouse && s.button >= 0 && s.button < 3)
+        out[static_cast<size_t>(a)] |= static_cast<uint8_t>(1u << s.button);
+  return out;
+}
+
+void InputSystem::Play(const InputFrame& frame, const MouseActions& mouse) {
+  playing_ = true;
+  played_ = frame;
+  playedMouse_ = mouse;
+}
+
+bool InputSystem::PlayedMouse(InputAction action, const std::array<bool, 3>& buttons) const {
+  if (pointerCaptured_) return false;
+  const uint8_t bound = playedMouse_[static_cast<size_t>(action)];
+  for (int b = 0; b < 3; ++b)
+    if ((bound & (1u << b)) && buttons[static_cast<size_t>(b)]) return true;
+  return false;
 }
 
 void InputSystem::Apply(const InputEvent& e) {
@@ -202,6 +283,11 @@ void InputSystem::MoveMouseStick(float dt) {
 
 Vec2 InputSystem::movement() const {
   if (override_.joystick) return *override_.joystick;
+  if (playing_) return played_.movement;
+  return DeviceMovement();
+}
+
+Vec2 InputSystem::DeviceMovement() const {
   const Vec2 stick = Stick(bindings_.moveStick);
   const float scale = bindings_.handling.stickPercent / 100.0f;
   const float x = (Held(ActionHeld(InputAction::MoveRight)) -
@@ -270,6 +356,15 @@ bool InputSystem::SourceDown(const InputSource& s) const {
 
 std::vector<InputSource> InputSystem::SourcesDown() const {
   std::vector<InputSource> out;
+  if (playing_) {
+    for (const std::string& key : keys_.down) out.push_back({InputSource::Kind::Key, key, 0});
+    for (const std::string& control : played_.padsDown)
+      if (!control.ends_with('-'))
+        out.push_back({InputSource::Kind::Pad,
+                       control.ends_with('+') ? control.substr(0, control.size() - 1) : control,
+                       0});
+    return out;
+  }
   for (const std::string& key : keys_.down) out.push_back({InputSource::Kind::Key, key, 0});
   std::set<std::string, std::less<>> pad;
   for (const auto& [device, p] : pads_) {
@@ -285,6 +380,12 @@ std::vector<InputSource> InputSystem::SourcesDown() const {
 }
 
 bool InputSystem::PadDown(std::string_view control, int direction) const {
+  if (playing_) {
+    const std::string axis = std::string(control) + (direction < 0 ? "-" : "+");
+    for (const std::string& c : played_.padsDown)
+      if (c == control || c == axis) return true;
+    return false;
+  }
   for (const auto& [device, pad] : pads_) {
     if (pad.buttons.down.contains(control)) return true;
     auto before = pad.previousAxes.find(control);
@@ -296,12 +397,18 @@ bool InputSystem::PadDown(std::string_view control, int direction) const {
 }
 
 bool InputSystem::ActionHeld(InputAction action) const {
+  if (playing_)
+    return (played_.held & (1u << static_cast<int>(action))) ||
+           PlayedMouse(action, {mouseHeld_[0] || mouseDown_[0], mouseHeld_[1] || mouseDown_[1],
+                                mouseHeld_[2] || mouseDown_[2]});
   for (const InputSource& s : bindings_.sources(action))
     if (SourceHeld(s)) return true;
   return false;
 }
 
 bool InputSystem::ActionDown(InputAction action) const {
+  if (playing_)
+    return (played_.down & (1u << static_cast<int>(action))) || PlayedMouse(action, mouseDown_);
   for (const InputSource& s : bindings_.sources(action))
     if (SourceDown(s)) return true;
   return false;

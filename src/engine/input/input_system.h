@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_bindings.h"
 #include "engine/input/input_event.h"
+#include "engine/input/input_frame.h"
 #include "engine/input/tilt_emulator.h"
 #include "platform/input.h"
 
@@ -71,7 +72,7 @@ class InputSystem : public EngineSystem {
   // down this frame: keys first, then pad controls, each by name once. Mouse buttons are left
   // out. Rebinding a control takes the next of these.
   std::vector<InputSource> SourcesDown() const;
-  int gamepadCount() const { return static_cast<int>(pads_.size()); }
+  int gamepadCount() const { return playing_ ? played_.pads : static_cast<int>(pads_.size()); }
 
   const InputBindings& bindings() const { return bindings_; }
   void SetBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
@@ -81,6 +82,17 @@ class InputSystem : public EngineSystem {
   void SetOverride(const InputOverride& o);
   void ClearOverride() { SetOverride(InputOverride{}); }
   const InputOverride& currentOverride() const { return override_; }
+
+  // This frame's input from the devices, as the rules see it (call after BeginFrame): what a
+  // recording keeps.
+  InputFrame Capture() const;
+  // The mouse buttons the bindings give each action.
+  MouseActions mouseActions() const;
+  // From the next frame on, the devices are not heard: each frame takes `frame` (set it before
+  // every frame), with mouse buttons counting for actions as `mouse` binds them. Overrides still
+  // take the place of what they set.
+  void Play(const InputFrame& frame, const MouseActions& mouse);
+  bool playing() const { return playing_; }
 
   // The screen UI took the pointer (a press on a button or panel): mouse buttons do not count
   // for actions until it lets go.
@@ -116,6 +128,12 @@ class InputSystem : public EngineSystem {
   void MoveMouseStick(float dt);
   bool SourceHeld(const InputSource& s) const;
   bool SourceDown(const InputSource& s) const;
+  // The joystick axes the devices give, without an override.
+  Vec2 DeviceMovement() const;
+  // A recorded frame taking the devices' place.
+  void ApplyPlayed();
+  // With a recorded frame: the action held or gone down by a mouse button the UI lets count.
+  bool PlayedMouse(InputAction action, const std::array<bool, 3>& buttons) const;
 
   InputBindings bindings_;
   std::vector<InputEvent> queue_;
@@ -134,6 +152,9 @@ class InputSystem : public EngineSystem {
   bool inFrame_ = false;
   bool pointerCaptured_ = false;
   std::array<bool, 3> touchFire_{};
+  bool playing_ = false;
+  InputFrame played_;
+  MouseActions playedMouse_{};
   mutable std::set<std::string, std::less<>> unknownAxes_;
 };
 

@@ -23,6 +23,10 @@ PrefsStore& Current() {
 
 }  // namespace
 
+PrefsStore& ActivePrefsStore() {
+  return Current();
+}
+
 int Prefs::GetInt(std::string_view key, int default_value) {
   return Current().GetInt(key, default_value);
 }

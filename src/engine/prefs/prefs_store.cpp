@@ -174,6 +174,17 @@ nlohmann::json PrefsStore::ToJson() const {
   return object;
 }
 
+void PrefsStore::ReplaceWith(const nlohmann::json& object) {
+  entries_.clear();
+  if (!object.is_object()) return;
+  for (const auto& [key, value] : object.items()) {
+    if (value.is_number_integer())
+      entries_[key] = value.get<int>();
+    else if (value.is_string())
+      entries_[key] = value.get<std::string>();
+  }
+}
+
 PrefsStore::Snapshot PrefsStore::Read(const fs::path& path) {
   Snapshot snapshot;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

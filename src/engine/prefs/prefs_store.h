@@ -65,6 +65,9 @@ class PrefsStore {
   std::vector<std::string> Keys() const;
   // Every entry as one JSON object, ints as numbers and strings as strings.
   nlohmann::json ToJson() const;
+  // The contents become the entries of `object` (as ToJson gives them); other kinds of values
+  // are left out.
+  void ReplaceWith(const nlohmann::json& object);
 
   // Empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
@@ -92,5 +95,8 @@ class PrefsStore {
   // copy, as the current .bak may be the only sound one.
   bool file_broken_ = false;
 };
+
+// The store Prefs:: works on right now (the installed one, or the built-in one in memory).
+PrefsStore& ActivePrefsStore();
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/base/files_read.h"
 #include "engine/base/json_text.h"
 #include "platform/log.h"
 
@@ -250,6 +251,7 @@ RecipeSet LoadRecipes(const std::filesystem::path& directory) {
   for (const auto& path : files) {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.bad()) FilesRead::Note(path, text);
     RecipeSet one = in.bad() ? RecipeSet{{}, {{path.string(), "", "cannot read the file"}}}
                              : ParseRecipe(text, path.stem().string(), path.string());
     std::move(one.recipes.begin(), one.recipes.end(), std::back_inserter(set.recipes));

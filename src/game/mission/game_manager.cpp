@@ -8,6 +8,7 @@
 #include "game/player/player_control.h"
 #include "game/state/chosen_level.h"
 #include "game/state/class_state.h"
+#include "game/state/fight_record.h"
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
@@ -105,6 +106,15 @@ void GameManager::Start() {
     SetActive(HeliCopters[static_cast<size_t>(selected)], true);
   else
     LogError("GameManager: no helicopter model " + std::to_string(selected));
+
+  const Ref<GameManager> self(this);
+  FightRecord::Begin("mission", Level_no, Player, [self](const std::string& id) {
+    if (self) self->GamePlayFun(id);
+  });
+}
+
+double GameManager::FightTime() const {
+  return Starttimer ? Time::time() - Starttime : 0.0;
 }
 
 void GameManager::Update() {
@@ -134,6 +144,7 @@ void GameManager::LevelFailed() {
   SetActive(LevelFail, true);
   isFail = true;
   SetRadar(false);
+  FightRecord::Lost(FightTime());
 }
 
 Routine GameManager::RewardedAds() {
@@ -148,6 +159,7 @@ void GameManager::LevelComp() {
   SetActive(LevelComplete, true);
   isComp = true;
   SetRadar(false);
+  FightRecord::Won(FightTime());
 }
 
 void GameManager::Revive() {
@@ -172,6 +184,7 @@ void GameManager::RefillWeapons() {
 }
 
 void GameManager::GamePlayFun(std::string id) {
+  FightRecord::Button(id);
   static constexpr ButtonId<GameManager> kButtons[] = {
       {"Menu", &GameManager::ToMenu},
       {"Restart", &GameManager::RestartMission},

@@ -90,6 +90,8 @@ class GameManager : public Behaviour {
   void ApplyMedkit();
   void ApplyWeaponRefill();
 
+  // Seconds since the briefing closed; 0 before.
+  double FightTime() const;
   void SetRadar(bool show);
   void ShowStored(const Ref<Text>& label, std::string_view key);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/player/player_control.h"
+#include "game/state/fight_record.h"
 #include "platform/scene.h"
 
 namespace sky {
@@ -28,7 +29,10 @@ class Autopilot : public Behaviour {
   Ref<SceneObject> target;    // the enemy being hunted
   Ref<PlayerControl> pilot;   // the gunship's flight controls; found on the first frame
 
-  void Engage() { engaged = true; }
+  void Engage() {
+    engaged = true;
+    FightRecord::Pilot("full");
+  }
   // Stops flying and lets go of every control.
   void Disengage();
 

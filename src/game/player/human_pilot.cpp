@@ -100,7 +100,7 @@ void HumanPilot::LookAtScreen(double now) {
   // so over the drift time it keeps a spread of about aimError degrees.
   const float pull = Mathf::Clamp01(L.lookInterval / L.aimDriftTime);
   const float push = L.aimError * std::sqrt(2 * pull);
-  aimError_ = aimError_ * (1 - pull) + Vec2{Rng().Range(-push, push), Rng().Range(-push, push)};
+  aimError_ = aimError_ * (1 - pull) + Vec2{dice_.Range(-push, push), dice_.Range(-push, push)};
 
   Look look;
   look.time = now;

@@ -5,6 +5,7 @@
 
 #include "game/player/human_limits.h"
 #include "game/player/player_control.h"
+#include "game/state/fight_record.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -55,7 +56,10 @@ class HumanPilot : public Behaviour {
   const Look* Seen() const;
   const SceneObject* target() const { return target_.get(); }
 
-  void Engage() { engaged = true; }
+  void Engage() {
+    engaged = true;
+    FightRecord::Pilot("human");
+  }
   void Disengage();
 
   void Start() override;
@@ -75,6 +79,10 @@ class HumanPilot : public Behaviour {
   double nextMedkit_ = 0;
   double nextRefill_ = 0;
   Vec2 aimError_;  // degrees, wandering
+  // The pilot's own dice for its wandering aim: a person is no draw on the world's random
+  // numbers, so a fight plays the same with the pilot's hands taken from a recording.
+  Random dice_{kDiceSeed};
+  static constexpr uint64_t kDiceSeed = 0x5eed;
   Ref<SceneObject> target_;
   float lastYaw_ = 0;
   bool yawKnown_ = false;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene.h"
+
+namespace sky {
+
+// Where every kind of fight (a mission, a boss fight, a classic mission) hooks into the
+// recording of fights: at its start, at each outcome, at each button of its screens and when a
+// pilot takes the controls. It also gives the recording the class-wide values fights start
+// from (health, the ammunition pools, the chosen mission, the classic flow's settings) and
+// takes them back when a recording is played.
+class FightRecord {
+ public:
+  // What one of the fight's buttons does, by its id ("OK", "Pause").
+  using Press = std::function<void(const std::string& id)>;
+
+  // The fight of the scene just loaded begins: `kind` is "mission", "boss" or "classic".
+  static void Begin(std::string kind, int number, const Ref<SceneObject>& gunship, Press press);
+  static void Won(double seconds);
+  static void Lost(double seconds);
+  // A button of the fight's screens was pressed, by whatever pressed it.
+  static void Button(std::string_view id);
+  // A pilot took the controls: "full" (the autopilot, which flies again on playback) or
+  // "human" (whose keys are part of the recorded input).
+  static void Pilot(std::string_view which);
+};
+
+}  // namespace sky

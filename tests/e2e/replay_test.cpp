@@ -1,0 +1,185 @@
+#include <cmath>
+#include <cstring>
+#include <regex>
+
+#include "e2e_fixture.h"
+#include "engine/replay/replay_file.h"
+
+namespace sky::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fights recorded by the game itself, in the data folder of each test.
+class ReplayTest : public EndToEndTest {
+ protected:
+  // Plays mission `level` headless (flown by the human-limited autopilot, or by nobody) and
+  // returns the one recording it left.
+  fs::path Record(int level, bool flown, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {"--headless", "--level", std::to_string(level),
+                                     "--data-dir", dataDir_.string()};
+    if (flown) args.insert(args.end(), {"--autopilot", "human"});
+    args.insert(args.end(), more.begin(), more.end());
+    const RunResult r = Binary(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<fs::path> files = Recordings();
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? fs::path() : files.back();
+  }
+
+  std::vector<fs::path> Recordings() const {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dataDir_ / "replays", ec)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  RunResult Replay(const fs::path& file, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--headless", "--replay", file.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Binary(args);
+  }
+};
+
+TEST_F(ReplayTest, AWonAndALostFightPlayBackToTheirRecordedEnds) {
+  const fs::path won = Record(0, true);
+  EXPECT_TRUE(std::regex_match(won.filename().string(),
+                               std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_mission-0_won\.replay)")))
+      << won;
+  const RunResult r = Replay(won);
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex(".*: recorded mission 0 won after (\\d+\\.\\d) s, replayed won after "
+                        "\\1 s: match\n")))
+      << r.out;
+
+  fs::remove_all(dataDir_ / "replays");
+  const fs::path lost = Record(2, false);
+  EXPECT_NE(lost.filename().string().find("_mission-2_lost.replay"), std::string::npos) << lost;
+  const RunResult l = Replay(lost);
+  EXPECT_EQ(l.code, 0) << l.out << l.err;
+  EXPECT_NE(l.out.find("recorded mission 2 lost after"), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find(": match\n"), std::string::npos) << l.out;
+}
+
+TEST_F(ReplayTest, PlayingBackNeverTouchesSavedProgress) {
+  const fs::path won = Record(1, true);
+  const std::string progress = ReadText(dataDir_ / "prefs.json");
+  ASSERT_NE(progress, "");
+  const RunResult r = Replay(won, {"--data-dir", dataDir_.string()});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(ReadText(dataDir_ / "prefs.json"), progress);
+  EXPECT_EQ(Recordings().size(), 1u) << "a playback records nothing";
+}
+
+TEST_F(ReplayTest, AChangedInputIsCaughtAtTheFirstCheckpointThatDiffers) {
+  const fs::path won = Record(0, true);
+  std::string error;
+  std::optional<ReplayRecording> r = ReplayFile::Read(won, error);
+  ASSERT_TRUE(r) << error;
+  // Some seconds in, while the pilot turns, the tilt of one frame is a little different: one
+  // byte of its x.
+  size_t at = 300;
+  while (at < r->frames.size() && std::fabs(r->frames[at].input.tilt.x) < 0.2f) ++at;
+  ASSERT_LT(at, r->frames.size());
+  float& x = r->frames[at].input.tilt.x;
+  unsigned char bytes[4];
+  std::memcpy(bytes, &x, 4);
+  bytes[2] ^= 0x40;
+  std::memcpy(&x, bytes, 4);
+  const fs::path changed = base_ / "changed.replay";
+  ASSERT_TRUE(ReplayFile::Write(changed, ReplayFile::Encode(*r), error)) << error;
+  const RunResult p = Replay(changed);
+  EXPECT_EQ(p.code, 1) << p.out << p.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(p.out, m, std::regex("MISMATCH at the checkpoint after frame (\\d+) "
+                                                     "\\(\\d+\\.\\d s\\): recorded \\(.*\\), "
+                                                     "replayed \\(.*\\)\n")))
+      << p.out;
+  EXPECT_GT(std::stoul(m[1]), at);
+}
+
+TEST_F(ReplayTest, UnreadableForeignAndOtherContentRecordingsAreRefused) {
+  const fs::path content = base_ / "content";
+  fs::copy(Content(), content, fs::copy_options::recursive);
+  const fs::path lost = Record(0, false, {"--content", content.string()});
+  const std::string whole = ReadText(lost);
+
+  const fs::path cut = base_ / "cut.replay";
+  WriteText(cut, whole.substr(0, whole.size() / 2));
+  const RunResult c = Replay(cut, {"--content", content.string()});
+  EXPECT_EQ(c.code, 2);
+  EXPECT_TRUE(std::regex_match(c.out, std::regex(".*cut\\.replay: offset \\d+: .*\n"))) << c.out;
+
+  std::string damaged = whole;
+  damaged[whole.size() / 3] ^= 0x10;
+  const fs::path bad = base_ / "bad.replay";
+  WriteText(bad, damaged);
+  const RunResult d = Replay(bad, {"--content", content.string()});
+  EXPECT_EQ(d.code, 2);
+  EXPECT_NE(d.out.find("bad.replay: offset "), std::string::npos) << d.out;
+
+  const RunResult f = Replay(content / "scenes" / "build.json", {"--content", content.string()});
+  EXPECT_EQ(f.code, 2);
+  EXPECT_NE(f.out.find("build.json: offset 0: not a Skyfang replay"), std::string::npos) << f.out;
+
+  // One template the fight loads, changed by a byte.
+  const fs::path drone = content / "templates" / "bullet_enemy.json";
+  std::string text = ReadText(drone);
+  ASSERT_NE(text, "");
+  WriteText(drone, text + " ");
+  const RunResult o = Replay(lost, {"--content", content.string()});
+  EXPECT_EQ(o.code, 2) << o.out;
+  EXPECT_NE(o.out.find("the content has changed since it was recorded (templates/bullet_enemy.json)"),
+            std::string::npos)
+      << o.out;
+  // The source tree still holds what the copy held when it was recorded.
+  EXPECT_EQ(Replay(lost).code, 0);
+}
+
+TEST_F(ReplayTest, AFolderPlaysInSeveralProcessesWithALineEachAndATotal) {
+  const fs::path lost = Record(0, false);
+  const fs::path folder = base_ / "many";
+  fs::create_directories(folder);
+  fs::copy_file(lost, folder / "a.replay");
+  fs::copy_file(lost, folder / "b.replay");
+  WriteText(folder / "c.replay", "not a recording");
+  WriteText(folder / "notes.txt", "left alone");
+  const RunResult r = Binary({"--headless", "--replay", folder.string(), "--jobs", "3"});
+  EXPECT_EQ(r.code, 2) << r.out << r.err;
+  std::istringstream lines(r.out);
+  std::string a, b, c, total, extra;
+  std::getline(lines, a);
+  std::getline(lines, b);
+  std::getline(lines, c);
+  std::getline(lines, total);
+  EXPECT_FALSE(std::getline(lines, extra)) << r.out;
+  EXPECT_NE(a.find("a.replay: recorded mission 0 lost"), std::string::npos) << a;
+  EXPECT_NE(a.find(": match"), std::string::npos) << a;
+  EXPECT_NE(b.find("b.replay: recorded mission 0 lost"), std::string::npos) << b;
+  EXPECT_NE(c.find("c.replay: offset 0: not a Skyfang replay"), std::string::npos) << c;
+  EXPECT_EQ(total, "3 replays: 2 match, 0 mismatch, 1 refused");
+}
+
+TEST_F(ReplayTest, TheLastFiftyAreKeptAndASettingTurnsRecordingOff) {
+  fs::create_directories(dataDir_ / "replays");
+  for (int i = 0; i < 50; ++i)
+    WriteText(dataDir_ / "replays" / ("2000-01-01_00-00-" + std::to_string(10 + i) +
+                                      "_mission-0_lost.replay"),
+              "old");
+  const RunResult r = Binary({"--headless", "--level", "0", "--data-dir", dataDir_.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<fs::path> kept = Recordings();
+  ASSERT_EQ(kept.size(), 50u);
+  EXPECT_EQ(kept.front().filename(), "2000-01-01_00-00-11_mission-0_lost.replay");
+  EXPECT_NE(kept.back().filename().string().rfind("2000", 0), 0u) << kept.back();
+
+  fs::remove_all(dataDir_ / "replays");
+  WriteText(dataDir_ / "settings.json", R"({"replay.record": 0})");
+  ASSERT_EQ(Binary({"--headless", "--level", "0", "--data-dir", dataDir_.string()}).code, 0);
+  EXPECT_TRUE(Recordings().empty());
+}
+
+}  // namespace
+}  // namespace sky::test
