@@ -73,8 +73,6 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     options.rerecord = true;
   }
   if (!options.replay.empty()) {
-    std::error_code folder;
-    const bool isFolder = std::filesystem::is_directory(options.replay, folder);
     const char* clash = options.level             ? "--level"
                         : !options.script.empty() ? "--script"
                         : !options.scene.empty()  ? "--scene"
@@ -84,12 +82,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
       std::fprintf(stderr, "skyfang: a replay plays its own fight; it cannot go with %s\n", clash);
       return 2;
     }
-    if (options.rerecord && !options.headless) {
-      std::fprintf(stderr, "skyfang: --rerecord needs --headless\n");
-      return 2;
-    }
-    if (isFolder && !options.headless) {
-      std::fprintf(stderr, "skyfang: a folder of replays plays headless; add --headless\n");
+    if (!options.headless) {
+      std::fprintf(stderr, "skyfang: %s needs --headless\n",
+                   options.rerecord ? "--rerecord" : "--replay");
       return 2;
     }
   }

@@ -120,6 +120,8 @@ int ReplayOne(const AppOptions& options, const GameHooks& game) {
     nlohmann::json settings = start.value("settings", nlohmann::json::object());
     settings["replay.record"] = 0;
     std::ofstream(scratch.path() / "settings.json") << settings.dump(2) << '\n';
+    // The stored keys come from the recording as its scene loads.
+    std::ofstream(scratch.path() / "prefs.json") << "{}\n";
   }
   AppOptions run = options;
   run.headless = true;
