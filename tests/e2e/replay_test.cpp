@@ -138,6 +138,34 @@ TEST_F(ReplayTest, UnreadableForeignAndOtherContentRecordingsAreRefused) {
   EXPECT_EQ(Replay(lost).code, 0);
 }
 
+TEST_F(ReplayTest, ARerecordingPlaysTheInputOnTodaysContentAndKeepsTheFreshFightBesideIt) {
+  const fs::path content = base_ / "content";
+  fs::copy(Content(), content, fs::copy_options::recursive);
+  const fs::path won = Record(0, true, {"--content", content.string()});
+  const fs::path kept = base_ / "kept" / "mission-0_won.replay";
+  fs::create_directories(kept.parent_path());
+  fs::copy_file(won, kept);
+  // A template the fight loads changes: the recording is refused, the rerecording plays it.
+  const fs::path bullet = content / "templates" / "bullet_enemy.json";
+  WriteText(bullet, ReadText(bullet) + "\n");
+  ASSERT_EQ(Replay(kept, {"--content", content.string()}).code, 2);
+
+  const RunResult r = Binary({"--headless", "--rerecord", kept.string(), "--content",
+                              content.string()});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("recorded again as " + kept.parent_path().string() + "/"),
+            std::string::npos)
+      << r.out;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(kept.parent_path())) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 2u) << "the recording and the fresh one beside it";
+  const fs::path fresh = files[0] == kept ? files[1] : files[0];
+  EXPECT_NE(fresh.filename().string().find("_mission-0_"), std::string::npos) << fresh;
+  EXPECT_EQ(ReadText(kept), ReadText(won)) << "the old recording stays as it was";
+  const RunResult again = Replay(fresh, {"--content", content.string()});
+  EXPECT_EQ(again.code, 0) << again.out << again.err;
+}
+
 TEST_F(ReplayTest, AFolderPlaysInSeveralProcessesWithALineEachAndATotal) {
   const fs::path lost = Record(0, false);
   const fs::path folder = base_ / "many";

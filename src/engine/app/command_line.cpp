@@ -76,15 +76,19 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     const char* clash = options.level             ? "--level"
                         : !options.script.empty() ? "--script"
                         : !options.scene.empty()  ? "--scene"
-                        : options.frames          ? "--frames"
-                                                  : nullptr;
+                        : options.frames && options.headless ? "--frames"
+                                                             : nullptr;
     if (clash) {
       std::fprintf(stderr, "skyfang: a replay plays its own fight; it cannot go with %s\n", clash);
       return 2;
     }
-    if (!options.headless) {
-      std::fprintf(stderr, "skyfang: %s needs --headless\n",
-                   options.rerecord ? "--rerecord" : "--replay");
+    std::error_code folder;
+    if (options.rerecord && !options.headless) {
+      std::fprintf(stderr, "skyfang: --rerecord needs --headless\n");
+      return 2;
+    }
+    if (!options.headless && std::filesystem::is_directory(options.replay, folder)) {
+      std::fprintf(stderr, "skyfang: a folder of replays plays headless; add --headless\n");
       return 2;
     }
   }

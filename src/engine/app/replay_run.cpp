@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/app/headless_app.h"
-#include "engine/base/files_read.h"
 #include "engine/content/content_root.h"
 #include "engine/core/runtime.h"
 #include "engine/replay/replay_file.h"
@@ -26,30 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMatch = 0, kMismatch = 1, kRefused = 2;
-// How many changed files a refusal names.
-constexpr size_t kNamedFiles = 3;
 
 std::string Seconds(double s) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", s);
   return text;
-}
-
-// The content files whose bytes are no longer those the recording was made on.
-std::vector<std::string> ChangedContent(const ReplayRecording& r, const fs::path& root) {
-  std::vector<std::string> changed;
-  const auto files = r.start.find("content");
-  if (files == r.start.end() || !files->is_object()) return {"(the recording names none)"};
-  for (const auto& [name, hash] : files->items()) {
-    std::ifstream in(root / name, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx",
-                  static_cast<unsigned long long>(FilesRead::Hash(bytes.str())));
-    if (!in || !hash.is_string() || hash.get<std::string>() != hex) changed.push_back(name);
-  }
-  return changed;
 }
 
 // A folder of its own under the system's temporary folder, removed with it.
@@ -91,17 +71,14 @@ int ReplayOne(const AppOptions& options, const GameHooks& game) {
     std::printf("%s: %s\n", file.c_str(), error.c_str());
     return kRefused;
   }
-  if (const std::vector<std::string> changed = ChangedContent(*recording, *root);
-      !changed.empty()) {
-    std::string names;
-    for (size_t i = 0; i < changed.size() && i < kNamedFiles; ++i)
-      names += (i ? ", " : "") + changed[i];
-    if (changed.size() > kNamedFiles)
-      names += " and " + std::to_string(changed.size() - kNamedFiles) + " more";
-    std::printf("%s: the content has changed since it was recorded (%s); record it again or "
-                "refresh it with --rerecord\n",
-                file.c_str(), names.c_str());
-    return kRefused;
+  // A fresh recording is made on today's content; a plain playback needs the content it was
+  // recorded on.
+  if (const std::optional<std::string> refusal = ReplayFile::ContentRefusal(*recording, *root)) {
+    if (!options.rerecord) {
+      std::printf("%s: %s\n", file.c_str(), refusal->c_str());
+      return kRefused;
+    }
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), refusal->c_str());
   }
   const nlohmann::json& start = recording->start;
   const nlohmann::json& end = recording->end;
@@ -167,9 +144,14 @@ int ReplayOne(const AppOptions& options, const GameHooks& game) {
             (c.mismatch.empty() ? "match" : "MISMATCH at " + c.mismatch);
     *code = c.mismatch.empty() ? kMatch : kMismatch;
     if (!recordInto.empty()) {
+      // The fresh recording is what was asked for; the line says whether it still matches.
       (*system)->Finish();
-      if (!(*system)->written().empty())
+      if (!(*system)->written().empty()) {
         *line += "; recorded again as " + (*system)->written().back().string();
+        *code = kMatch;
+      } else {
+        *code = kRefused;
+      }
     }
   };
   hooks.exitCode = [code] { return *code; };

@@ -26,6 +26,7 @@
 #include "engine/gfx/window.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/replay/replay_system.h"
 #include "engine/settings/settings_system.h"
 #include "engine/ui/screen_size.h"
 #include "platform/device.h"
@@ -60,6 +61,15 @@ bool SaveScreenshot(const gfx::Renderer& renderer, const gfx::Window& window,
 
 bool DesktopApp::Open() {
   windowSettings_ = ReadWindowSettings(settings_);
+  if (replay_) {
+    // The screen the fight was played on, so that its clicks land where they landed.
+    const nlohmann::json screen = replay_->start.value("screen", nlohmann::json::array());
+    if (screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
+      windowSettings_.width = screen[0].get<int>();
+      windowSettings_.height = screen[1].get<int>();
+    }
+    windowSettings_.fullscreen = false;
+  }
   if (capturing()) {
     windowSettings_.width = options_.captureWidth;
     windowSettings_.height = options_.captureHeight;
@@ -98,7 +108,8 @@ bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader, const PrefsStore
     return false;
   }
   std::string error;
-  const Value scene = !options_.scene.empty()                 ? Value(options_.scene)
+  const Value scene = replay_ ? Value(replay_->start.value("scene", 0))
+                      : !options_.scene.empty()               ? Value(options_.scene)
                       : script_ && !script_->scene().isNull() ? script_->scene()
                                                               : Value();
   const std::optional<int> index = scene.isNull() ? StartingScene(runtime.scenes())
@@ -113,6 +124,7 @@ bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader, const PrefsStore
                                       : (static_cast<uint64_t>(std::random_device{}()) << 32) |
                                             std::random_device{}();
   Random::Shared().Seed(seed);
+  if (replay_) runtime.System<ReplaySystem>()->Play(*replay_);
   if (auto e = runtime.LoadSceneNow(*index)) {
     std::fprintf(stderr, "%s\n", e->c_str());
     return false;
@@ -136,12 +148,13 @@ bool DesktopApp::Pump(InputSystem& input) {
     if (e.type == WindowEventType::Close) open = false;
     if (e.type == WindowEventType::KeyDown && !e.repeat && e.name == "F11") ToggleFullscreen();
     if (e.type == WindowEventType::KeyDown && !e.repeat && e.name == "F12") screenshotAsked_ = true;
+    if (replay_) viewer_.Notice(e);
     if (e.type == WindowEventType::Resized && !window_->fullscreen()) {
       windowSettings_.width = static_cast<int>(e.x);
       windowSettings_.height = static_cast<int>(e.y);
     }
-    // A run for a picture plays its frames whoever has the focus.
-    if (!capturing()) hold_.Notice(e);
+    // A run for a picture plays its frames whoever has the focus; a replay has its own pause.
+    if (!capturing() && !replay_) hold_.Notice(e);
     inputs_.clear();
     translator_.Translate(e, inputs_);
     for (InputEvent& i : inputs_) input.Push(std::move(i));
@@ -157,6 +170,7 @@ int DesktopApp::Play(const PrefsStore& progress) {
     Runtime runtime;
     if (!Start(runtime, loader, progress)) return 1;
     InputSystem& input = *runtime.System<InputSystem>();
+    if (replay_) return ViewReplay(runtime, input);
     FramePacer pacer;
     const int frames = options_.frames                ? *options_.frames
                        : script_ && script_->frames() ? *script_->frames()
@@ -205,9 +219,82 @@ int DesktopApp::Play(const PrefsStore& progress) {
     }
     hold_.Release();
   }
-  // A screenshot run plays at a size of its own; it leaves the player's window alone.
-  if (!capturing()) WriteWindowSettings(settings_, windowSettings_);
+  // A screenshot run and a replay play at a size of their own; they leave the player's window
+  // alone.
+  if (!capturing() && !replay_) WriteWindowSettings(settings_, windowSettings_);
   return code;
+}
+
+int DesktopApp::ViewReplay(Runtime& runtime, InputSystem& input) {
+  ReplaySystem& replay = *runtime.System<ReplaySystem>();
+  const nlohmann::json& end = replay_->end;
+  const std::string recorded = end.value("outcome", std::string("unfinished"));
+  const double recordedTime = end.value("time", 0.0);
+  const auto frames = static_cast<int>(replay_->frames.size());
+  int code = 0;
+  int ran = 0;
+  std::string title;
+  for (FramePacer::Clock::time_point due = FramePacer::Clock::now(); Pump(input);) {
+    if (title != viewer_.Title()) window_->SetTitle(title = viewer_.Title());
+    if (window_->minimized() || viewer_.paused()) {
+      std::this_thread::sleep_for(kMinimisedNap);
+      due = FramePacer::Clock::now();
+      continue;
+    }
+    // Several recorded frames for one drawn at 2x and 4x; each keeps its recorded length.
+    double seconds = 0;
+    for (int i = 0; i < viewer_.speed() && !viewer_.over(); ++i) {
+      const std::optional<float> dt = replay.PrepareFrame();
+      if (!dt) {
+        const ReplaySystem::Comparison c = replay.comparison();
+        const bool match = c.mismatch.empty() && c.frames == frames && c.outcome == recorded &&
+                           c.time == recordedTime;
+        char line[160];
+        std::snprintf(line, sizeof line, "recorded %s after %.1f s, replayed %s after %.1f s: ",
+                      recorded.c_str(), recordedTime, c.outcome.c_str(), c.time);
+        const std::string said =
+            line + (match ? std::string("match")
+                          : "MISMATCH at " + (c.mismatch.empty() ? "the outcome" : c.mismatch));
+        std::printf("%s: %s\n", options_.replay.c_str(), said.c_str());
+        std::fflush(stdout);
+        code = match ? 0 : 1;
+        viewer_.End(match ? "match" : "mismatch");
+        break;
+      }
+      runtime.RunFrame(*dt);
+      seconds += *dt;
+      ++ran;
+      if (runtime.lastLoadError()) {
+        std::fprintf(stderr, "%s\n", runtime.lastLoadError()->c_str());
+        return 1;
+      }
+    }
+    const bool last = options_.frames && ran >= *options_.frames;
+    if (last && capturing() && !SaveScreenshot(*renderer_, *window_, options_.screenshot))
+      code = 1;
+    window_->SwapBuffers();
+    if (last || (capturing() && viewer_.over())) break;
+    // The recorded time of the frames drawn, shortened by the speed.
+    due += std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<double>(seconds / viewer_.speed()));
+    if (!capturing()) std::this_thread::sleep_until(due);
+  }
+  return code;
+}
+
+bool DesktopApp::ReadReplay() {
+  std::string error;
+  replay_ = ReplayFile::Read(options_.replay, error);
+  if (!replay_) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  if (auto refusal = ReplayFile::ContentRefusal(*replay_, content_)) {
+    std::fprintf(stderr, "%s: %s\n", options_.replay.c_str(), refusal->c_str());
+    replay_.reset();
+    return false;
+  }
+  return true;
 }
 
 DesktopApp::DesktopApp(const AppOptions& options) : options_(options) {}
@@ -236,7 +323,9 @@ int DesktopApp::Run() {
   }
   content_ = *content;
   data_ = *data;
-  PrefsStore progress(data_ / "prefs.json");
+  if (!options_.replay.empty() && !ReadReplay()) return 2;
+  // A replay plays from the progress it recorded, kept in memory only.
+  PrefsStore progress = replay_ ? PrefsStore() : PrefsStore(data_ / "prefs.json");
   progress.Load();
   Prefs::Use(&progress);
   settings_ = PrefsStore(data_ / InputBindings::kSettingsFile);
@@ -245,8 +334,9 @@ int DesktopApp::Run() {
   int code = 1;
   if (Open()) {
     code = Play(progress);
-    // After the world has gone: its destroy rules may still have stored something.
-    if (!progress.Save() || !settings_.Save()) code = code == 0 ? 1 : code;
+    // After the world has gone: its destroy rules may still have stored something. A replay
+    // leaves the player's files as they were.
+    if (!replay_ && (!progress.Save() || !settings_.Save())) code = code == 0 ? 1 : code;
   }
   Prefs::Use(nullptr);
   renderer_.reset();

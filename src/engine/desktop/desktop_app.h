@@ -10,10 +10,12 @@
 #include "engine/core/runtime.h"
 #include "engine/desktop/window_display.h"
 #include "engine/desktop/focus_hold.h"
+#include "engine/desktop/replay_viewer.h"
 #include "engine/desktop/window_input.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/window.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/replay/replay_file.h"
 
 namespace sky {
 
@@ -30,7 +32,9 @@ class ScriptPlayer;
 // minimised the game stands still. With --frames N it stops after N frames; with --screenshot
 // FILE it also saves the last one, at 1280 x 720, stepping a fixed 1/60 s per frame so the same
 // command draws the same picture (without a display it draws offscreen); --script then plays a
-// scripted session's steps before the picture, to open a page, say.
+// scripted session's steps before the picture, to open a page, say. With --replay FILE it plays
+// a recorded fight at the size it was played, with saved progress and settings left alone (see
+// ReplayViewer for its keys), and prints how it compared when it ends.
 //   return DesktopApp(options).Run();
 class DesktopApp {
  public:
@@ -54,6 +58,10 @@ class DesktopApp {
   // Handles the window's own keys and events and hands the player's input on; false once the
   // window has been closed.
   bool Pump(InputSystem& input);
+  // --replay FILE: reads the recording; false after saying why it cannot be played.
+  bool ReadReplay();
+  // Plays the recording in the open window until it is closed; the exit code.
+  int ViewReplay(Runtime& runtime, InputSystem& input);
   void ToggleFullscreen();
 
   const AppOptions& options_;
@@ -72,6 +80,8 @@ class DesktopApp {
   bool screenshotAsked_ = false;
   std::optional<SessionScript> script_;
   ScriptPlayer* player_ = nullptr;
+  std::optional<ReplayRecording> replay_;
+  ReplayViewer viewer_;
 };
 
 }  // namespace sky

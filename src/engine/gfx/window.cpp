@@ -296,6 +296,10 @@ bool Window::fullscreen() const {
   return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(sdl_->window, title.c_str());
+}
+
 void Window::SetSize(int width, int height) {
   SDL_SetWindowSize(sdl_->window, std::max(width, 1), std::max(height, 1));
 }

@@ -51,6 +51,7 @@ class Window {
   // False when the driver refuses (offscreen drivers have no vertical sync).
   bool SetVsync(bool on);
   bool vsync() const { return vsync_; }
+  void SetTitle(const std::string& title);
   // Text events are sent only while text input is on (it is on after opening).
   void SetTextInput(bool on);
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+
+#include "engine/base/files_read.h"
 
 namespace sky {
 namespace {
@@ -427,6 +429,36 @@ std::optional<ReplayRecording> Read(const std::filesystem::path& file, std::stri
   std::optional<ReplayRecording> r = Decode(bytes.str(), error);
   if (!r) error = file.string() + ": " + error;
   return r;
+}
+
+std::vector<std::string> ChangedContent(const ReplayRecording& r,
+                                        const std::filesystem::path& root) {
+  std::vector<std::string> changed;
+  const auto files = r.start.find("content");
+  if (files == r.start.end() || !files->is_object() || files->empty())
+    return {"(the recording names none)"};
+  for (const auto& [name, hash] : files->items()) {
+    std::ifstream in(root / name, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(FilesRead::Hash(bytes.str())));
+    if (!in || !hash.is_string() || hash.get<std::string>() != hex) changed.push_back(name);
+  }
+  return changed;
+}
+
+std::optional<std::string> ContentRefusal(const ReplayRecording& r,
+                                          const std::filesystem::path& root) {
+  constexpr size_t kNamed = 3;
+  const std::vector<std::string> changed = ChangedContent(r, root);
+  if (changed.empty()) return std::nullopt;
+  std::string names;
+  for (size_t i = 0; i < changed.size() && i < kNamed; ++i) names += (i ? ", " : "") + changed[i];
+  if (changed.size() > kNamed) names += " and " + std::to_string(changed.size() - kNamed) + " more";
+  return "the content has changed since it was recorded (" + names +
+         "); record it again or refresh it with --rerecord";
 }
 
 }  // namespace ReplayFile

@@ -75,6 +75,14 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
 bool Write(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 // Null with "<file>: offset N: reason" (or "<file>: cannot be read") in `error`.
 std::optional<ReplayRecording> Read(const std::filesystem::path& file, std::string& error);
+// The content files of `recording` whose bytes under `contentRoot` are no longer those it was
+// recorded on (or that are gone), by their names in the content folder.
+std::vector<std::string> ChangedContent(const ReplayRecording& recording,
+                                        const std::filesystem::path& contentRoot);
+// "the content has changed since it was recorded (templates/tank.json, ...); ...", or null when
+// the content is the same.
+std::optional<std::string> ContentRefusal(const ReplayRecording& recording,
+                                          const std::filesystem::path& contentRoot);
 }  // namespace ReplayFile
 
 }  // namespace sky
