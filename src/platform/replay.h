@@ -21,6 +21,8 @@ struct Fight {
   int number = 0;
   std::string helicopter;
   Ref<SceneObject> gunship;  // where it is, checked every second
+  // How long the fight has run, for one that ends undecided (the player left it).
+  std::function<double()> seconds;
   // On playback: does what the run did between frames (a note such as "button OK" or
   // "pilot full"), as the fight's own buttons and pilots do it.
   std::function<void(const std::string& note)> act;

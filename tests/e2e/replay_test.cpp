@@ -63,6 +63,42 @@ TEST_F(ReplayTest, AWonAndALostFightPlayBackToTheirRecordedEnds) {
   EXPECT_NE(l.out.find(": match\n"), std::string::npos) << l.out;
 }
 
+TEST_F(ReplayTest, AFightReachedThroughTheMenuAndFlownWithTheKeysPlaysBackTheSame) {
+  // As a player comes to it: the menu's mission list, the loading panel, the briefing closed
+  // with Return, then the keys of the controls: forward and nose down, a turn with the gun,
+  // rockets, a pause with Escape and Escape again (which closes the ad the pause brought up, or
+  // resumes). The session ends with the fight undecided.
+  const std::string script = Write("flight.json", R"({"scene": "main menu", "frames": 1500,
+    "seed": 3, "steps": [
+      {"frame": 30, "call": "MainMenuManager", "method": "LevelFunc", "arg": 0},
+      {"frame": 400, "input": {"keys": {"return": true}}},
+      {"frame": 402, "input": {"keys": {"return": false}}},
+      {"frame": 420, "input": {"keys": {"w": true, "up": true}}},
+      {"frame": 600, "input": {"keys": {"j": true, "up": false, "left": true}}},
+      {"frame": 800, "input": {"keys": {"left": false, "k": true}}},
+      {"frame": 900, "input": {"keys": {"escape": true}}},
+      {"frame": 902, "input": {"keys": {"escape": false}}},
+      {"frame": 960, "input": {"keys": {"escape": true}}},
+      {"frame": 962, "input": {"keys": {"escape": false}}}]})");
+  const RunResult s = Binary({"--headless", "--script", script, "--data-dir", dataDir_.string()});
+  ASSERT_EQ(s.code, 0) << s.err;
+  const std::vector<fs::path> files = Recordings();
+  ASSERT_EQ(files.size(), 1u) << "the menu is no fight";
+  std::string error;
+  const std::optional<ReplayRecording> r = ReplayFile::Read(files[0], error);
+  ASSERT_TRUE(r) << error;
+  int pauses = 0;
+  for (const ReplayFrame& f : r->frames)
+    for (const std::string& n : f.during) pauses += n == "button Pause";
+  EXPECT_EQ(pauses, 1) << "the buttons pressed are noted";
+  const RunResult p = Replay(files[0]);
+  EXPECT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_TRUE(std::regex_search(
+      p.out, std::regex("recorded mission 0 unfinished after (\\d+\\.\\d) s, replayed unfinished "
+                        "after \\1 s: match")))
+      << p.out;
+}
+
 TEST_F(ReplayTest, PlayingBackNeverTouchesSavedProgress) {
   const fs::path won = Record(1, true);
   const std::string progress = ReadText(dataDir_ / "prefs.json");

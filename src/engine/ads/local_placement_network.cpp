@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/replay/replay_system.h"
+
 namespace sky {
 
 LocalPlacementNetwork::LocalPlacementNetwork(const AdSettings& settings)
@@ -35,6 +37,8 @@ void LocalPlacementNetwork::Show(const std::string& placement,
   card->onClosed = [this, card = Ref<AdCard>(card)] {
     const ShowResult result =
         card && card->completed() ? ShowResult::Finished : ShowResult::Skipped;
+    ReplaySystem::Record(result == ShowResult::Finished ? "ad second video finished"
+                                                        : "ad second video skipped");
     if (auto report = std::exchange(onResult_, nullptr)) report(result);
   };
 }
@@ -49,7 +53,8 @@ void LocalPlacementNetwork::Advance(float seconds) {
     p.wait -= seconds;
     if (p.wait > 0) continue;
     p.loading = false;
-    p.ready = settings_.cards && (testMode_ || rate >= 1 || random_.value() < rate);
+    p.ready = ReplaySystem::Decide(
+        "ad second fills", settings_.cards && (testMode_ || rate >= 1 || random_.value() < rate));
     // An unfilled placement asks again after another wait.
     if (!p.ready) p = Placement{settings_.second.readySeconds, true, false};
   }

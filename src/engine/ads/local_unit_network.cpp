@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/replay/replay_system.h"
+
 #include "platform/reflect.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
@@ -13,7 +15,8 @@ LocalUnitNetwork::LocalUnitNetwork(const AdSettings& settings)
 
 bool LocalUnitNetwork::Fills(bool test) {
   const float rate = settings_.first.fillRate;
-  return test || rate >= 1 || random_.value() < rate;
+  // A recorded fight is answered as it was.
+  return ReplaySystem::Decide("ad first fills", test || rate >= 1 || random_.value() < rate);
 }
 
 void LocalUnitNetwork::Initialize(std::function<void()> onReady) {
@@ -127,6 +130,7 @@ void LocalUnitNetwork::ShowRewardedVideo() {
   AdCard* card = OpenCard(true, video_.test, video_.unitId);
   showing_ = Showing::Video;
   card->onCompleted = [this] {
+    ReplaySystem::Record("ad first video completed");
     if (video_.onCompleted) video_.onCompleted();
   };
   card->onClosed = [this] { CloseShown(); };
@@ -135,10 +139,12 @@ void LocalUnitNetwork::ShowRewardedVideo() {
 void LocalUnitNetwork::CloseShown() {
   switch (std::exchange(showing_, Showing::None)) {
     case Showing::Interstitial:
+      ReplaySystem::Record("ad first interstitial closed");
       // The handler may ask for the next interstitial at once, replacing this one.
       if (auto closed = std::exchange(interstitial_.onClosed, nullptr)) closed();
       break;
     case Showing::Video:
+      ReplaySystem::Record("ad first video closed");
       video_.onCompleted = nullptr;
       if (auto closed = std::exchange(video_.onClosed, nullptr)) closed();
       break;

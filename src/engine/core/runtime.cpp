@@ -32,6 +32,8 @@ Runtime::Runtime() : world_(std::make_unique<World>(clock_)), previous_(g_curren
 }
 
 Runtime::~Runtime() {
+  // The run ends: its scene goes, as with a load.
+  for (auto& s : systems_) s->SceneEnding();
   // Destroy rules may still ask for the world and the clock, so the world empties itself first.
   world_->DestroyEverything();
   world_.reset();

@@ -33,8 +33,8 @@ class EngineSystem {
   virtual void Gui(const std::function<void()>& drawBehaviours) { drawBehaviours(); }
   // After deferred destruction.
   virtual void EndFrame() {}
-  // A scene load has been built and is about to replace the scene: the scene going is still
-  // whole.
+  // A scene load has been built and is about to replace the scene, or the runtime ends: the
+  // scene going is still whole.
   virtual void SceneEnding() {}
   // The scene going has been destroyed and `buildIndex` is active; its objects are placed
   // (woken) right after this.

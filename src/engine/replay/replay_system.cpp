@@ -60,6 +60,17 @@ std::string Notes(const std::vector<std::string>& notes) {
   return out + "]";
 }
 
+// The notes a playback must make again. The ad networks' own (fills, cards closed) are kept
+// and answered from, but a run that reaches the fight through the menu carries its ad manager
+// in, where a playback starts one afresh; what the ads change in the fight shows in its
+// checkpoints and outcome.
+std::vector<std::string> Compared(const std::vector<std::string>& notes) {
+  std::vector<std::string> out;
+  for (const std::string& n : notes)
+    if (!n.starts_with("ad ")) out.push_back(n);
+  return out;
+}
+
 bool SameBits(Vec3 a, Vec3 b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -86,7 +97,12 @@ void ReplaySystem::Play(ReplayRecording recording, std::filesystem::path recordI
 }
 
 ReplaySystem::Comparison ReplaySystem::comparison() const {
-  return {outcome_, outcomeTime_, static_cast<int>(played_), mismatch_};
+  return {outcome_, OutcomeTime(), static_cast<int>(played_), mismatch_};
+}
+
+double ReplaySystem::OutcomeTime() const {
+  if (outcome_ == "unfinished" && fight_ && fight_->seconds) return fight_->seconds();
+  return outcomeTime_;
 }
 
 double ReplaySystem::FightTime() const {
@@ -213,6 +229,7 @@ void ReplaySystem::BeginFrame() {
     if (const InputSystem* input = InputSystem::Find()) frame_.input = input->Capture();
   frame_.before = std::exchange(between_, {});
   inFrame_ = true;
+  decided_ = 0;
 }
 
 void ReplaySystem::EndFrame() {
@@ -221,9 +238,9 @@ void ReplaySystem::EndFrame() {
   const SceneObject* gunship = fight_ ? fight_->gunship.get() : nullptr;
   if (playback_ && played_ > 0 && played_ <= playback_->frames.size()) {
     const ReplayFrame& recorded = playback_->frames[played_ - 1];
-    if (recorded.during != frame_.during)
+    if (Compared(recorded.during) != Compared(frame_.during))
       Differ("during frame " + std::to_string(played_) + " the recording has " +
-             Notes(recorded.during) + ", the replay " + Notes(frame_.during));
+             Notes(Compared(recorded.during)) + ", the replay " + Notes(Compared(frame_.during)));
     const auto& cps = playback_->checkpoints;
     for (; checkpoint_ < cps.size() && cps[checkpoint_].frame <= static_cast<int>(played_);
          ++checkpoint_) {
@@ -264,6 +281,31 @@ void ReplaySystem::Outcome(std::string_view outcome, double seconds) {
 
 void ReplaySystem::Note(std::string_view note) {
   (inFrame_ ? frame_.during : between_).emplace_back(note);
+}
+
+bool ReplaySystem::Decide(std::string_view what, bool live) {
+  ReplaySystem* r = Find();
+  if (!r) return live;
+  const std::string prefix = std::string(what) + " ";
+  bool answer = live;
+  if (r->playback_ && r->inFrame_ && r->played_ > 0 && r->played_ <= r->playback_->frames.size()) {
+    // The n-th decision of this frame in the recording, whatever it was about, is this one.
+    const std::vector<std::string>& notes = r->playback_->frames[r->played_ - 1].during;
+    int seen = 0;
+    for (const std::string& n : notes) {
+      if (!n.ends_with(" yes") && !n.ends_with(" no")) continue;
+      if (seen++ < r->decided_) continue;
+      if (n.starts_with(prefix)) answer = n.ends_with(" yes");
+      break;
+    }
+    ++r->decided_;
+  }
+  r->Note(prefix + (answer ? "yes" : "no"));
+  return answer;
+}
+
+void ReplaySystem::Record(std::string_view note) {
+  if (ReplaySystem* r = Find()) r->Note(note);
 }
 
 void ReplaySystem::Differ(std::string what) {
@@ -309,7 +351,7 @@ void ReplaySystem::Finish() {
       {"kind", fight_->kind}, {"number", fight_->number}, {"helicopter", fight_->helicopter}};
   start["content"] = ContentFiles(sceneIndex_);
   const nlohmann::json end = {
-      {"outcome", outcome_}, {"time", outcomeTime_}, {"frames", frames_.count()}};
+      {"outcome", outcome_}, {"time", OutcomeTime()}, {"frames", frames_.count()}};
   const std::string bytes = ReplayFile::Encode(start, frames_, checkpoints_, end);
   const std::string name = FileName();
   std::filesystem::path file = options_.folder / (name + std::string(ReplayFile::kExtension));

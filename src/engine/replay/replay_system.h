@@ -57,6 +57,13 @@ class ReplaySystem : public EngineSystem {
   void Note(std::string_view note);
   bool playing() const { return playback_.has_value(); }
 
+  // A chance of the engine's own that decides a fight (an ad network filling a request): noted
+  // as "<what> yes" or "<what> no" while recording; on playback the recorded answer of the same
+  // frame is taken in place of `live`. Without a replay system, `live`.
+  static bool Decide(std::string_view what, bool live);
+  // An outcome of the engine's own ("ad video completed"), noted as the game's notes are.
+  static void Record(std::string_view note);
+
   // How a playback compares with its recording.
   struct Comparison {
     std::string outcome;  // as replayed: "won", "lost" or "unfinished"
@@ -80,6 +87,8 @@ class ReplaySystem : public EngineSystem {
   nlohmann::json ContentFiles(int buildIndex) const;
   void Differ(std::string what);
   double FightTime() const;
+  // The outcome's time, or for an undecided fight how long it has run.
+  double OutcomeTime() const;
 
   Options options_;
   // The scene loaded last and where the run stood then.
@@ -105,6 +114,7 @@ class ReplaySystem : public EngineSystem {
   size_t played_ = 0;  // frames handed out
   size_t checkpoint_ = 0;
   std::string mismatch_;
+  int decided_ = 0;  // decisions taken from the recording in this frame
 };
 
 }  // namespace sky

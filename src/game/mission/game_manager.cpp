@@ -108,9 +108,12 @@ void GameManager::Start() {
     LogError("GameManager: no helicopter model " + std::to_string(selected));
 
   const Ref<GameManager> self(this);
-  FightRecord::Begin("mission", Level_no, Player, [self](const std::string& id) {
-    if (self) self->GamePlayFun(id);
-  });
+  FightRecord::Begin(
+      "mission", Level_no, Player,
+      [self](const std::string& id) {
+        if (self) self->GamePlayFun(id);
+      },
+      [self] { return self ? self->FightTime() : 0.0; });
 }
 
 double GameManager::FightTime() const {

@@ -57,8 +57,9 @@ void PutStartValues(const Value::Map& values) {
 }  // namespace
 
 void FightRecord::Begin(std::string kind, int number, const Ref<SceneObject>& gunship,
-                        Press press) {
+                        Press press, std::function<double()> seconds) {
   Replay::Fight fight;
+  fight.seconds = std::move(seconds);
   fight.kind = std::move(kind);
   fight.number = number;
   fight.helicopter = std::to_string(Prefs::GetInt(keys::SelectedHeli));

@@ -18,8 +18,10 @@ class FightRecord {
   // What one of the fight's buttons does, by its id ("OK", "Pause").
   using Press = std::function<void(const std::string& id)>;
 
-  // The fight of the scene just loaded begins: `kind` is "mission", "boss" or "classic".
-  static void Begin(std::string kind, int number, const Ref<SceneObject>& gunship, Press press);
+  // The fight of the scene just loaded begins: `kind` is "mission", "boss" or "classic";
+  // `seconds` tells how long it has run.
+  static void Begin(std::string kind, int number, const Ref<SceneObject>& gunship, Press press,
+                    std::function<double()> seconds);
   static void Won(double seconds);
   static void Lost(double seconds);
   // A button of the fight's screens was pressed, by whatever pressed it.
