@@ -99,6 +99,19 @@ TEST_F(ReplayTest, AFightReachedThroughTheMenuAndFlownWithTheKeysPlaysBackTheSam
       << p.out;
 }
 
+TEST_F(ReplayTest, ABossFightIsRecordedAndPlaysBackTheSame) {
+  const RunResult r = Binary({"--headless", "--boss", "0", "--autopilot", "human", "--data-dir",
+                              dataDir_.string()});
+  ASSERT_EQ(r.code == 0 || r.code == 1, true) << r.err;
+  const std::vector<fs::path> files = Recordings();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_search(files[0].filename().string(), std::regex("_boss-0_(won|lost)\\.replay$")))
+      << files[0];
+  const RunResult p = Replay(files[0]);
+  EXPECT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_NE(p.out.find("recorded boss 0 "), std::string::npos) << p.out;
+}
+
 TEST_F(ReplayTest, PlayingBackNeverTouchesSavedProgress) {
   const fs::path won = Record(1, true);
   const std::string progress = ReadText(dataDir_ / "prefs.json");

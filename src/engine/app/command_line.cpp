@@ -73,9 +73,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     options.rerecord = true;
   }
   if (!options.replay.empty()) {
-    const char* clash = options.level             ? "--level"
-                        : !options.script.empty() ? "--script"
-                        : !options.scene.empty()  ? "--scene"
+    const char* clash = options.level                        ? "--level"
+                        : options.boss                       ? "--boss"
+                        : options.campaign                   ? "--campaign"
+                        : !options.script.empty()            ? "--script"
+                        : !options.scene.empty()             ? "--scene"
                         : options.frames && options.headless ? "--frames"
                                                              : nullptr;
     if (clash) {

@@ -8,6 +8,7 @@
 #include "game/player/player_control.h"
 #include "game/state/chosen_level.h"
 #include "game/state/class_state.h"
+#include "game/state/fight_record.h"
 #include "game/state/global_game_state.h"
 #include "game/state/mission_stats.h"
 #include "game/state/prefs_keys.h"
@@ -77,6 +78,18 @@ void BossGameManager::Start() {
     SetActive(HeliCopters[static_cast<size_t>(selected)], true);
   else
     LogError("BossGameManager: no helicopter model " + std::to_string(selected));
+
+  const Ref<BossGameManager> self(this);
+  FightRecord::Begin(
+      "boss", Level_no, Player,
+      [self](const std::string& id) {
+        if (self) self->GamePlayFun(id);
+      },
+      [self] { return self ? self->FightTime() : 0.0; });
+}
+
+double BossGameManager::FightTime() const {
+  return Starttimer ? Time::time() - Starttime : 0.0;
 }
 
 void BossGameManager::Update() {
@@ -106,6 +119,7 @@ void BossGameManager::LevelFailed() {
   SetActive(LevelFail, true);
   isFail = true;
   SetRadar(false);
+  FightRecord::Lost(FightTime());
 }
 
 Routine BossGameManager::RewardedAds() {
@@ -121,6 +135,7 @@ void BossGameManager::LevelComp() {
   SetActive(LevelComplete, true);
   isComp = true;
   SetRadar(false);
+  FightRecord::Won(FightTime());
 }
 
 void BossGameManager::Revive() {
@@ -145,6 +160,7 @@ void BossGameManager::RefillWeapons() {
 }
 
 void BossGameManager::GamePlayFun(std::string id) {
+  FightRecord::Button(id);
   static constexpr ButtonId<BossGameManager> kButtons[] = {
       {"Menu", &BossGameManager::ToMenu},
       {"Restart", &BossGameManager::RestartFight},

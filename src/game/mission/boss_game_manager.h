@@ -79,6 +79,8 @@ class BossGameManager : public Behaviour {
   void ApplyMedkit();
   void ApplyWeaponRefill();
 
+  // Seconds since the briefing closed; 0 before.
+  double FightTime() const;
   void SetRadar(bool show);
   void ShowStored(const Ref<Text>& label, std::string_view key);
 

@@ -67,12 +67,14 @@ void FightRecord::Begin(std::string kind, int number, const Ref<SceneObject>& gu
   fight.act = [gunship, press = std::move(press)](const std::string& note) {
     if (note.starts_with(kButton)) {
       if (press) press(note.substr(kButton.size()));
-    } else if (note == "pilot full") {
-      // The autopilot is part of the game: it flies again and decides as it did.
+    } else if (note == "pilot full" || note == "pilot human") {
+      // The pilot takes the controls again and decides as it did. The autopilot sets the
+      // controls itself; the human-limited pilot's keys are those of the recording (a playback
+      // hears no keys but the recorded ones), and the screen buttons it clicks it clicks again.
       if (SceneObject* g = gunship.get())
-        if (Component* pilot = FindComponent(*g, "Autopilot")) CallMethod(*pilot, "Engage");
+        if (Component* pilot = FindComponent(*g, note == "pilot full" ? "Autopilot" : "HumanPilot"))
+          CallMethod(*pilot, "Engage");
     } else {
-      // The human-limited pilot's keys are in the recorded input; it is not engaged again.
       Replay::Note(note);
     }
   };

@@ -26,8 +26,8 @@ class FightRecord {
   static void Lost(double seconds);
   // A button of the fight's screens was pressed, by whatever pressed it.
   static void Button(std::string_view id);
-  // A pilot took the controls: "full" (the autopilot, which flies again on playback) or
-  // "human" (whose keys are part of the recorded input).
+  // A pilot took the controls: "full" (the autopilot) or "human" (the human-limited pilot,
+  // whose keys are part of the recorded input). Either takes them again on playback.
   static void Pilot(std::string_view which);
 };
 
