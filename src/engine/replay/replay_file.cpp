@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 
@@ -193,6 +194,19 @@ class Reader {
   size_t at_ = 0;
 };
 
+// The parts a playback cannot start or end without, each of the JSON type it must have.
+void CheckParts(const nlohmann::json& j, size_t at, const char* what,
+                std::initializer_list<std::pair<const char*, nlohmann::json::value_t>> parts) {
+  using T = nlohmann::json::value_t;
+  for (const auto& [name, type] : parts) {
+    const auto it = j.find(name);
+    const bool number = type == T::number_float && it != j.end() && it->is_number();
+    const bool integer = type == T::number_integer && it != j.end() && it->is_number_integer();
+    if (it == j.end() || (!number && !integer && it->type() != type))
+      throw Refusal{at, std::string("the ") + what + " has no \"" + name + "\" of its kind"};
+  }
+}
+
 void ReadFrame(Reader& in, ReplayFrame& f, int index) {
   const size_t start = in.offset();
   const uint64_t mask = in.Varint("a frame");
@@ -337,7 +351,17 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
       throw Refusal{versionAt, "a replay of version " + std::to_string(version) +
                                    "; this game reads version " + std::to_string(kVersion)};
     ReplayRecording r;
+    const size_t startAt = in.offset() + 4;
     r.start = in.Json("start of the fight");
+    using T = nlohmann::json::value_t;
+    CheckParts(r.start, startAt, "start of the fight",
+               {{"scene", T::number_integer},
+                {"random", T::string},
+                {"clock", T::object},
+                {"prefs", T::object},
+                {"values", T::object},
+                {"screen", T::array},
+                {"content", T::object}});
     const size_t countAt = in.offset();
     const uint32_t count = in.U32("the frame count");
     const uint32_t frameBytes = in.U32("the frames");
@@ -382,7 +406,10 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
       c.position.y = in.Float("a checkpoint");
       c.position.z = in.Float("a checkpoint");
     }
+    const size_t endAt = in.offset() + 4;
     r.end = in.Json("end of the fight");
+    CheckParts(r.end, endAt, "end of the fight",
+               {{"outcome", T::string}, {"time", T::number_float}, {"frames", T::number_integer}});
     const size_t sumAt = in.offset();
     const uint32_t sum = in.U32("the checksum");
     if (in.left() > 0) throw Refusal{in.offset(), "bytes after the checksum"};

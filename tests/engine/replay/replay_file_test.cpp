@@ -13,7 +13,13 @@ namespace {
 // A short fight with every kind of thing a frame can carry, some frames alike.
 ReplayRecording Fight() {
   ReplayRecording r;
-  r.start = {{"scene", 1}, {"random", "12345678901234567890"}, {"prefs", {{"Coin", 500}}}};
+  r.start = {{"scene", 1},
+             {"random", "12345678901234567890"},
+             {"clock", {{"time", 0}}},
+             {"prefs", {{"Coin", 500}}},
+             {"values", nlohmann::json::object()},
+             {"screen", {1280, 720}},
+             {"content", {{"scenes/missions.json", "0123456789abcdef"}}}};
   r.end = {{"outcome", "won"}, {"time", 12.5}, {"frames", 8}};
   ReplayFrame f;
   f.dt = 1.0f / 60;
@@ -107,6 +113,14 @@ TEST(ReplayFile, AForeignFileIsRefused) {
   std::string newer = ReplayFile::Encode(Fight());
   newer[15] = 9;
   ExpectRefused(newer, "offset 15: a replay of version 9", "a newer version");
+  // A file of the right shape whose start lacks what a playback starts from.
+  ReplayRecording partial = Fight();
+  partial.start.erase("random");
+  ExpectRefused(ReplayFile::Encode(partial), "offset 23: the start of the fight has no \"random\"",
+                "no random state");
+  partial = Fight();
+  partial.end["outcome"] = 3;
+  ExpectRefused(ReplayFile::Encode(partial), "the end of the fight has no \"outcome\"", "a number");
 }
 
 TEST(ReplayFile, ATruncatedFileIsRefusedWhereverItIsCut) {
