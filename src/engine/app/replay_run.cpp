@@ -26,12 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMatch = 0, kMismatch = 1, kRefused = 2;
 
-std::string Seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", s);
-  return text;
-}
-
 // A folder of its own under the system's temporary folder, removed with it.
 class ScratchFolder {
  public:
@@ -50,13 +44,6 @@ class ScratchFolder {
  private:
   fs::path path_;
 };
-
-// What the fight was: "mission 0".
-std::string FightName(const ReplayRecording& r) {
-  const nlohmann::json fight = r.start.value("fight", nlohmann::json::object());
-  return fight.value("kind", std::string("fight")) + " " +
-         std::to_string(fight.value("number", 0));
-}
 
 int ReplayOne(const AppOptions& options, const GameHooks& game) {
   const fs::path file = options.replay;
@@ -81,7 +68,6 @@ int ReplayOne(const AppOptions& options, const GameHooks& game) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(), refusal->c_str());
   }
   const nlohmann::json& start = recording->start;
-  const nlohmann::json& end = recording->end;
   if (!start.contains("scene") || !start["scene"].is_number_integer()) {
     std::printf("%s: the start of the fight names no scene\n", file.c_str());
     return kRefused;
@@ -106,12 +92,10 @@ int ReplayOne(const AppOptions& options, const GameHooks& game) {
   run.frames = static_cast<int>(recording->frames.size()) + 1;
   run.dataDir = scratch.path().string();
   run.level.reset();
+  run.boss.reset();
+  run.campaign = false;
   run.script.clear();
 
-  const std::string name = FightName(*recording);
-  const std::string recordedOutcome = end.value("outcome", std::string("unfinished"));
-  const double recordedTime = end.value("time", 0.0);
-  const int recordedFrames = static_cast<int>(recording->frames.size());
   const fs::path recordInto = options.rerecord ? fs::absolute(file).parent_path() : fs::path();
 
   auto system = std::make_shared<ReplaySystem*>(nullptr);
@@ -133,16 +117,9 @@ int ReplayOne(const AppOptions& options, const GameHooks& game) {
       *code = kRefused;
       return;
     }
-    ReplaySystem::Comparison c = (*system)->comparison();
-    if (c.mismatch.empty() && c.frames < recordedFrames)
-      c.mismatch = "the replay stopped after frame " + std::to_string(c.frames) + " of " +
-                   std::to_string(recordedFrames);
-    if (c.mismatch.empty() && (c.outcome != recordedOutcome || c.time != recordedTime))
-      c.mismatch = "the outcome";
-    *line = "recorded " + name + " " + recordedOutcome + " after " + Seconds(recordedTime) +
-            ", replayed " + c.outcome + " after " + Seconds(c.time) + ": " +
-            (c.mismatch.empty() ? "match" : "MISMATCH at " + c.mismatch);
-    *code = c.mismatch.empty() ? kMatch : kMismatch;
+    const ReplaySystem::Verdict verdict = (*system)->verdict();
+    *line = verdict.line;
+    *code = verdict.match ? kMatch : kMismatch;
     if (!recordInto.empty()) {
       // The fresh recording is what was asked for; the line says whether it still matches.
       (*system)->Finish();

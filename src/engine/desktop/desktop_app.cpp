@@ -227,10 +227,6 @@ int DesktopApp::Play(const PrefsStore& progress) {
 
 int DesktopApp::ViewReplay(Runtime& runtime, InputSystem& input) {
   ReplaySystem& replay = *runtime.System<ReplaySystem>();
-  const nlohmann::json& end = replay_->end;
-  const std::string recorded = end.value("outcome", std::string("unfinished"));
-  const double recordedTime = end.value("time", 0.0);
-  const auto frames = static_cast<int>(replay_->frames.size());
   int code = 0;
   int ran = 0;
   std::string title;
@@ -246,19 +242,11 @@ int DesktopApp::ViewReplay(Runtime& runtime, InputSystem& input) {
     for (int i = 0; i < viewer_.speed() && !viewer_.over(); ++i) {
       const std::optional<float> dt = replay.PrepareFrame();
       if (!dt) {
-        const ReplaySystem::Comparison c = replay.comparison();
-        const bool match = c.mismatch.empty() && c.frames == frames && c.outcome == recorded &&
-                           c.time == recordedTime;
-        char line[160];
-        std::snprintf(line, sizeof line, "recorded %s after %.1f s, replayed %s after %.1f s: ",
-                      recorded.c_str(), recordedTime, c.outcome.c_str(), c.time);
-        const std::string said =
-            line + (match ? std::string("match")
-                          : "MISMATCH at " + (c.mismatch.empty() ? "the outcome" : c.mismatch));
-        std::printf("%s: %s\n", options_.replay.c_str(), said.c_str());
+        const ReplaySystem::Verdict verdict = replay.verdict();
+        std::printf("%s: %s\n", options_.replay.c_str(), verdict.line.c_str());
         std::fflush(stdout);
-        code = match ? 0 : 1;
-        viewer_.End(match ? "match" : "mismatch");
+        code = verdict.match ? 0 : 1;
+        viewer_.End(verdict.match ? "match" : "mismatch");
         break;
       }
       runtime.RunFrame(*dt);

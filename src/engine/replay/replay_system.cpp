@@ -96,8 +96,25 @@ void ReplaySystem::Play(ReplayRecording recording, std::filesystem::path recordI
   mismatch_.clear();
 }
 
-ReplaySystem::Comparison ReplaySystem::comparison() const {
-  return {outcome_, OutcomeTime(), static_cast<int>(played_), mismatch_};
+ReplaySystem::Verdict ReplaySystem::verdict() const {
+  if (!playback_) return {false, "nothing was played back"};
+  const nlohmann::json& start = playback_->start;
+  const nlohmann::json& end = playback_->end;
+  const nlohmann::json fight = start.value("fight", nlohmann::json::object());
+  const std::string name =
+      fight.value("kind", std::string("fight")) + " " + std::to_string(fight.value("number", 0));
+  const std::string outcome = end.value("outcome", std::string("unfinished"));
+  const double time = end.value("time", 0.0);
+  const size_t frames = playback_->frames.size();
+  std::string mismatch = mismatch_;
+  if (mismatch.empty() && played_ < frames)
+    mismatch = "the replay stopped after frame " + std::to_string(played_) + " of " +
+               std::to_string(frames);
+  if (mismatch.empty() && (outcome_ != outcome || OutcomeTime() != time)) mismatch = "the outcome";
+  char line[256];
+  std::snprintf(line, sizeof line, "recorded %s %s after %.1f s, replayed %s after %.1f s: ",
+                name.c_str(), outcome.c_str(), time, outcome_.c_str(), OutcomeTime());
+  return {mismatch.empty(), line + (mismatch.empty() ? "match" : "MISMATCH at " + mismatch)};
 }
 
 double ReplaySystem::OutcomeTime() const {

@@ -64,16 +64,14 @@ class ReplaySystem : public EngineSystem {
   // An outcome of the engine's own ("ad video completed"), noted as the game's notes are.
   static void Record(std::string_view note);
 
-  // How a playback compares with its recording.
-  struct Comparison {
-    std::string outcome;  // as replayed: "won", "lost" or "unfinished"
-    double time = 0;
-    int frames = 0;
-    // The first difference, as one phrase ("the checkpoint after frame 61 (1.0 s): ..."); empty
-    // when none was seen.
-    std::string mismatch;
+  // How a playback compares with its recording so far: "recorded mission 0 won after 219.2 s,
+  // replayed won after 219.2 s: match", or "...: MISMATCH at " the first difference (a
+  // checkpoint, the notes of a frame, the frames played, the outcome).
+  struct Verdict {
+    bool match = false;
+    std::string line;
   };
-  Comparison comparison() const;
+  Verdict verdict() const;
   // Writes the fight being recorded now, if there is one.
   void Finish();
   // The files written, newest last.
