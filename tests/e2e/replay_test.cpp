@@ -1,6 +1,7 @@
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <regex>
 
 #include "e2e_fixture.h"
 #include "engine/replay/replay_file.h"
@@ -9,6 +10,33 @@ namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "2026-12-25_06-11-52" and then `rest`.
+bool DatedName(const std::string& name, const std::string& rest) {
+  const std::string shape = "dddd-dd-dd_dd-dd-dd";
+  if (name.size() != shape.size() + rest.size() || name.substr(shape.size()) != rest) return false;
+  for (size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != shape[i])
+      return false;
+  return true;
+}
+
+// The playback's line says `fight` ended as `outcome` after the same time, recorded and
+// replayed, and that they match.
+void ExpectMatch(const std::string& line, const std::string& fight, const std::string& outcome) {
+  const std::string recorded = ": recorded " + fight + " " + outcome + " after ";
+  const size_t at = line.find(recorded);
+  ASSERT_NE(at, std::string::npos) << line;
+  double before = -1, after = -2;
+  char tail[16] = {};
+  const std::string format = "%lf s, replayed " + outcome + " after %lf s: %15s";
+  ASSERT_EQ(std::sscanf(line.c_str() + at + recorded.size(), format.c_str(), &before, &after, tail), 3)
+      << line;
+  EXPECT_EQ(before, after) << line;
+  EXPECT_STREQ(tail, "match") << line;
+  EXPECT_EQ(line.back(), '\n');
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+}
 
 // Fights recorded by the game itself, in the data folder of each test.
 class ReplayTest : public EndToEndTest {
@@ -44,15 +72,10 @@ class ReplayTest : public EndToEndTest {
 
 TEST_F(ReplayTest, AWonAndALostFightPlayBackToTheirRecordedEnds) {
   const fs::path won = Record(0, true);
-  EXPECT_TRUE(std::regex_match(won.filename().string(),
-                               std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_mission-0_won\.replay)")))
-      << won;
+  EXPECT_TRUE(DatedName(won.filename().string(), "_mission-0_won.replay")) << won;
   const RunResult r = Replay(won);
   EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(std::regex_match(
-      r.out, std::regex(".*: recorded mission 0 won after (\\d+\\.\\d) s, replayed won after "
-                        "\\1 s: match\n")))
-      << r.out;
+  ExpectMatch(r.out, "mission 0", "won");
 
   fs::remove_all(dataDir_ / "replays");
   const fs::path lost = Record(2, false);
@@ -93,10 +116,7 @@ TEST_F(ReplayTest, AFightReachedThroughTheMenuAndFlownWithTheKeysPlaysBackTheSam
   EXPECT_EQ(pauses, 1) << "the buttons pressed are noted";
   const RunResult p = Replay(files[0]);
   EXPECT_EQ(p.code, 0) << p.out << p.err;
-  EXPECT_TRUE(std::regex_search(
-      p.out, std::regex("recorded mission 0 unfinished after (\\d+\\.\\d) s, replayed unfinished "
-                        "after \\1 s: match")))
-      << p.out;
+  ExpectMatch(p.out, "mission 0", "unfinished");
 }
 
 TEST_F(ReplayTest, ABossFightIsRecordedAndPlaysBackTheSame) {
@@ -105,8 +125,8 @@ TEST_F(ReplayTest, ABossFightIsRecordedAndPlaysBackTheSame) {
   ASSERT_EQ(r.code == 0 || r.code == 1, true) << r.err;
   const std::vector<fs::path> files = Recordings();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_search(files[0].filename().string(), std::regex("_boss-0_(won|lost)\\.replay$")))
-      << files[0];
+  const std::string name = files[0].filename().string();
+  EXPECT_TRUE(name.ends_with("_boss-0_won.replay") || name.ends_with("_boss-0_lost.replay")) << name;
   const RunResult p = Replay(files[0]);
   EXPECT_EQ(p.code, 0) << p.out << p.err;
   EXPECT_NE(p.out.find("recorded boss 0 "), std::string::npos) << p.out;
@@ -141,12 +161,17 @@ TEST_F(ReplayTest, AChangedInputIsCaughtAtTheFirstCheckpointThatDiffers) {
   ASSERT_TRUE(ReplayFile::Write(changed, ReplayFile::Encode(*r), error)) << error;
   const RunResult p = Replay(changed);
   EXPECT_EQ(p.code, 1) << p.out << p.err;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(p.out, m, std::regex("MISMATCH at the checkpoint after frame (\\d+) "
-                                                     "\\(\\d+\\.\\d s\\): recorded \\(.*\\), "
-                                                     "replayed \\(.*\\)\n")))
+  const std::string said = "MISMATCH at the checkpoint after frame ";
+  const size_t where = p.out.find(said);
+  ASSERT_NE(where, std::string::npos) << p.out;
+  unsigned long frame = 0;
+  double seconds = -1;
+  ASSERT_EQ(std::sscanf(p.out.c_str() + where + said.size(), "%lu (%lf s): recorded (", &frame,
+                        &seconds),
+            2)
       << p.out;
-  EXPECT_GT(std::stoul(m[1]), at);
+  EXPECT_GT(frame, at);
+  EXPECT_NE(p.out.find("), replayed ("), std::string::npos) << p.out;
 }
 
 TEST_F(ReplayTest, UnreadableForeignAndOtherContentRecordingsAreRefused) {
@@ -159,7 +184,11 @@ TEST_F(ReplayTest, UnreadableForeignAndOtherContentRecordingsAreRefused) {
   WriteText(cut, whole.substr(0, whole.size() / 2));
   const RunResult c = Replay(cut, {"--content", content.string()});
   EXPECT_EQ(c.code, 2);
-  EXPECT_TRUE(std::regex_match(c.out, std::regex(".*cut\\.replay: offset \\d+: .*\n"))) << c.out;
+  unsigned long offset = 0;
+  const size_t named = c.out.find("cut.replay: offset ");
+  ASSERT_NE(named, std::string::npos) << c.out;
+  EXPECT_EQ(std::sscanf(c.out.c_str() + named, "cut.replay: offset %lu: ", &offset), 1) << c.out;
+  EXPECT_LE(offset, whole.size() / 2);
 
   std::string damaged = whole;
   damaged[whole.size() / 3] ^= 0x10;
