@@ -1,13 +1,18 @@
 // Skyfang: every engine module and game subsystem meet here. The command line picks the desktop
 // game or the headless run; both load the same content with the same types.
+#include <cstdio>
 #include <memory>
 
 #include "engine/app/command_line.h"
+#include "engine/app/data_directory.h"
 #include "engine/app/headless_app.h"
 #include "engine/app/replay_run.h"
 #include "engine/base/stop_signals.h"
 #include "engine/desktop/desktop_app.h"
 #include "engine/desktop/engine_services.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/classic_gui/classic_run.h"
+#include "game/classic_gui/register_classic_types.h"
 #include "game/damage/register_damage_types.h"
 #include "game/enemies/register_enemy_types.h"
 #include "game/frontend/register_frontend_types.h"
@@ -28,6 +33,7 @@ void RegisterGameTypes() {
   sky::RegisterDamageTypes();
   sky::RegisterEnemyTypes();
   sky::RegisterFrontendTypes();
+  sky::RegisterClassicTypes();
   sky::RegisterPresentationTypes();
 }
 
@@ -57,6 +63,34 @@ sky::HeadlessHooks CampaignHooks(const sky::AppOptions& options, sky::HeadlessHo
   return hooks;
 }
 
+// `--classic N [--autopilot [human]]`: the classic run's steps after the headless game's frames.
+sky::HeadlessHooks ClassicHooks(const sky::AppOptions& options, sky::HeadlessHooks hooks) {
+  const sky::ClassicRun run(*options.classic, options.autopilot, options.autopilotMode == "human");
+  hooks.stop = [stop = hooks.stop, run] { return (stop && stop()) || run.Over(); };
+  hooks.summary = [run](std::ostream& out, double wall) { out << run.Summary(wall) << '\n'; };
+  return hooks;
+}
+
+// The classic mission asked for is open in the saved progress of the data folder. Only read:
+// a refused run leaves the folder as it was.
+bool ClassicMissionOpen(const sky::AppOptions& options) {
+  std::string error;
+  const auto dataDir = sky::DataDirectory(options.dataDir, error);
+  if (!dataDir) {
+    std::fprintf(stderr, "skyfang: %s\n", error.c_str());
+    return false;
+  }
+  sky::PrefsStore saved(*dataDir / "prefs.json");
+  saved.Load();
+  const int maxLevel = saved.GetInt("MaxLevel", 1);
+  if (sky::ClassicRun::Open(*options.classic, maxLevel)) return true;
+  std::fprintf(stderr,
+               "skyfang: classic mission %d is still locked; the saved progress has opened "
+               "missions 1 to %d\n",
+               *options.classic, maxLevel < 1 ? 1 : maxLevel);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +104,10 @@ int main(int argc, char** argv) {
     return sky::RunReplays(options, &sky::HeadlessGameHooks);
   if (options.headless && (options.level || options.boss))
     return sky::RunHeadless(options, MissionHooks(options, sky::HeadlessGameHooks(options)));
+  if (options.headless && options.classic) {
+    if (!ClassicMissionOpen(options)) return 2;
+    return sky::RunHeadless(options, ClassicHooks(options, sky::HeadlessGameHooks(options)));
+  }
   if (options.headless && options.campaign)
     return sky::RunHeadless(options, CampaignHooks(options, sky::HeadlessGameHooks(options)));
   if (options.headless) return sky::RunHeadless(options, sky::HeadlessGameHooks(options));

@@ -5,6 +5,7 @@
 #include "engine/physics/register_physics_types.h"
 #include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/classic_gui/register_classic_types.h"
 #include "game/damage/register_damage_types.h"
 #include "game/enemies/register_enemy_types.h"
 #include "game/frontend/register_frontend_types.h"
@@ -30,6 +31,7 @@ void RegisterEveryGameType() {
   RegisterDamageTypes();
   RegisterEnemyTypes();
   RegisterFrontendTypes();
+  RegisterClassicTypes();
   RegisterPresentationTypes();
 }
 

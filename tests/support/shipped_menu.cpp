@@ -19,10 +19,15 @@ ShippedMenu::ShippedMenu(Runtime& runtime, std::optional<std::string>& loaded)
   Assets::RegisterTexture("paint_viper", 256, 256);
   Assets::RegisterTexture("paint_hawk", 256, 256);
   Assets::RegisterTexture("burnt", 256, 256);
-  runtime.scenes().Set(
-      {{0, "main menu", (ShippedContent() / "scenes" / "main_menu.json").string()},
-       {1, "missions", ""},
-       {2, "boss fights", ""}});
+  std::vector<SceneEntry> scenes = {
+      {0, "main menu", (ShippedContent() / "scenes" / "main_menu.json").string()},
+      {1, "missions", ""},
+      {2, "boss fights", ""}};
+  // The classic campaign's scenes, by name.
+  for (const char* name : {"Loading", "Level1", "Level2", "Sea", "Desert", "ArabianCity", "Snow",
+                           "DarkOcean", "Sea 1", "Desert 1", "Sea 2", "Snow 1", "DarkOcean 1"})
+    scenes.push_back({static_cast<int>(scenes.size()), name, ""});
+  runtime.scenes().Set(std::move(scenes));
   runtime.SetTemplateLookup(content_.templates().Lookup());
   runtime.SetSceneLoader(
       [this, &loaded](const SceneEntry& e, World& w, std::vector<SceneObject*>& roots) {

@@ -15,8 +15,9 @@ std::filesystem::path ShippedContent();
 
 // The main menu as the game ships it (content/scenes/main_menu.json), ready to load into a
 // runtime: every type registered, the sounds known by name, the helicopters' paints and the burnt
-// look known (the renderer makes them known in the game), the content's templates, and the scene list of the
-// menu, the missions and the boss fights. Only the menu is loaded; every load's scene name goes
+// look known (the renderer makes them known in the game), the content's templates, and the scene
+// list of the menu, the missions, the boss fights and the classic campaign's scenes. Only the
+// menu is loaded; every load's scene name goes
 // to `loaded`.
 class ShippedMenu {
  public:

@@ -20,10 +20,12 @@ struct AppOptions {
   int captureWidth = 1280, captureHeight = 720;  // with --screenshot: the window's size
   std::optional<int> level;  // headless: play this mission of the mission scene to its end
   std::optional<int> boss;   // headless: play this boss fight of the boss-fight scene to its end
+  std::optional<int> classic;  // headless: play this classic mission through its briefing
   // Headless: play every mission and then every boss fight in order from the main menu, from an
   // empty data folder.
   bool campaign = false;
-  bool autopilot = false;    // with --level, --boss or --campaign: the autopilot flies and fights
+  // With --level, --boss, --campaign or --classic: the autopilot flies and fights.
+  bool autopilot = false;
   // Which autopilot: "full" (quick, knows where everything is) or "human" (a person's limits).
   std::string autopilotMode;
   // A recorded fight (or, headless, a folder of them) to play back; headless, `rerecord` plays

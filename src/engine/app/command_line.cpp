@@ -13,6 +13,7 @@ constexpr int kMenuScene = 0;
 constexpr int kMissionScene = 1;
 constexpr int kBossScene = 2;
 constexpr int kMissionFrames = 30 * 60 * 60;  // half an hour at 60 frames a second
+constexpr int kClassicMissions = 30;
 
 }  // namespace
 
@@ -43,8 +44,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   app.add_flag("--campaign", options.campaign,
                "headless: play the twenty missions and the boss fights in order, from the main "
                "menu through the game's own buttons, with an empty --data-dir");
+  app.add_option("--classic", options.classic,
+                 "headless: play this classic mission (1 to 30) from the main menu through its "
+                 "briefing to its end; a mission the saved progress has not opened is refused");
   app.add_option("--autopilot", options.autopilotMode,
-                 "with --level, --boss or --campaign: the gunship's autopilot flies and fights the mission; \"human\" "
+                 "with --level, --boss, --campaign or --classic: the gunship's autopilot flies and fights the mission; \"human\" "
                  "flies it with a person's eyes, reactions and keyboard")
       ->expected(0, 1);
   app.add_option("--replay", options.replay,
@@ -130,10 +134,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     options.captureWidth = w;
     options.captureHeight = h;
   }
-  const int runs = (options.level ? 1 : 0) + (options.boss ? 1 : 0) + (options.campaign ? 1 : 0);
-  const char* run = options.level ? "--level" : options.boss ? "--boss" : "--campaign";
+  const int runs = (options.level ? 1 : 0) + (options.boss ? 1 : 0) + (options.campaign ? 1 : 0) +
+                   (options.classic ? 1 : 0);
+  const char* run = options.level      ? "--level"
+                    : options.boss     ? "--boss"
+                    : options.campaign ? "--campaign"
+                                       : "--classic";
   if (runs > 1) {
-    std::fprintf(stderr, "skyfang: --level, --boss and --campaign each play on their own\n");
+    std::fprintf(stderr,
+                 "skyfang: --level, --boss, --campaign and --classic each play on their own\n");
     return 2;
   }
   if (runs && !options.headless) {
@@ -144,8 +153,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     std::fprintf(stderr, "skyfang: %s plays a fight; it cannot go with --script\n", run);
     return 2;
   }
+  if (options.classic && (*options.classic < 1 || *options.classic > kClassicMissions)) {
+    std::fprintf(stderr, "skyfang: --classic is a classic mission from 1 to %d\n", kClassicMissions);
+    return 2;
+  }
   if (options.autopilot && !runs) {
-    std::fprintf(stderr, "skyfang: --autopilot flies a mission; it needs --level N\n");
+    std::fprintf(stderr, "skyfang: --autopilot flies a mission; it needs --level N or --classic N\n");
     return 2;
   }
   if (options.campaign) {
