@@ -52,7 +52,7 @@ class ClassicMenuContentTest : public ClassicWorld {
 
 TEST_F(ClassicMenuContentTest, ClassicOpensFrozenAndBackRestoresTheMenu) {
   OpenMenu();
-  EXPECT_FALSE(Shown("UI Root/Classic"));
+  EXPECT_EQ(At("UI Root/Classic"), nullptr) << "made when first opened";
   EXPECT_EQ(Time::timeScale(), 1);
   Press("UI Root/MainMenu/Classic");
   EXPECT_TRUE(Shown("UI Root/Classic/MainMenu"));
@@ -154,6 +154,7 @@ TEST_F(ClassicMenuContentTest, ChapterButtonsStartTheirScenesOnceOpen) {
 
 TEST_F(ClassicMenuContentTest, EveryClassicButtonCallsAMethodThatExists) {
   OpenMenu();
+  Press("UI Root/MainMenu/Classic");
   int buttons = 0;
   std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
     if (const Button* b = o.GetComponent<Button>()) {
