@@ -6,6 +6,7 @@
 #include "game/enemies/flight_on_hit.h"
 #include "game/enemies/flight_system.h"
 #include "game/enemies/follow_target_patrol.h"
+#include "game/enemies/helicopter_behaviour.h"
 #include "game/enemies/helicopter_behaviour_f.h"
 #include "game/enemies/patrol_move_controller.h"
 #include "game/enemies/patrol_point.h"
@@ -26,6 +27,7 @@ void RegisterEnemyTypes() {
   TypeOf<ShootGuideMissile>();
   TypeOf<HelicopterBehaviourF>();
   TypeOf<DronePropellerRotate>();
+  TypeOf<HelicopterBehaviour>();
   TypeOf<FlightSystem>();
   TypeOf<AIController>();
   TypeOf<FlightOnHit>();
