@@ -1,6 +1,7 @@
 // The jets of an aircraft carrier and the helicopters on patrol, in missions of the real mission
 // scene played headless by the gunship's autopilot. The game is the same from run to run, so a
 // session stopped at a chosen frame sees the same fight as a longer one.
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +135,71 @@ TEST_F(CarrierAndPatrolTest, TheAutopilotShootsEveryJetDownIntoAWreckAndWinsTheM
   ASSERT_EQ(std::sscanf(won.out.c_str(), "mission 7 won after %*f s, Reward %d", &paid), 1)
       << won.out;
   EXPECT_EQ(paid, KillRewards(TemplateFile("mission_7")));
+}
+
+TEST_F(CarrierAndPatrolTest,
+       APatrollingHelicopterFliesItsRouteUntilTheGunshipIsWithin300ThenAttacks) {
+  // White silence, the autopilot unarmed and set on the lake's helicopter.
+  const std::string mission = "Missions/White silence/";
+  const std::string heli = mission + "Lake patrol/HelicopterEnemy";
+  const std::string far = mission + "Far patrol/HelicopterEnemy";
+  const Json steps = {{{"frame", 13},
+                       {"set", "Player"},
+                       {"component", "Autopilot"},
+                       {"field", "guns"},
+                       {"value", false}},
+                      {{"frame", 13},
+                       {"set", "Player"},
+                       {"component", "Autopilot"},
+                       {"field", "retargetTime"},
+                       {"value", 100000}},
+                      {{"frame", 30},
+                       {"set", "Player"},
+                       {"component", "Autopilot"},
+                       {"field", "target"},
+                       {"value", heli}}};
+  const Json fields = {
+      heli + ":SceneObject.position",         heli + ":HelicopterBehaviour.enabled",
+      heli + ":HelicopterBehaviourF.enabled", heli + ":ShootGuideMissile.lastShootTime",
+      "Player:SceneObject.position",          far + ":SceneObject.position"};
+  auto at = [&](int frame) { return Play(12, steps, frame, fields)["fields"]; };
+  auto apart = [&](const Json& f) {
+    const Json& a = f[heli + ":SceneObject.position"];
+    const Json& b = f["Player:SceneObject.position"];
+    double d = 0;
+    for (int i = 0; i < 3; ++i) d += std::pow(a[i].get<double>() - b[i].get<double>(), 2);
+    return std::sqrt(d);
+  };
+
+  const Json early = at(60 * 3);
+  EXPECT_EQ(early[heli + ":HelicopterBehaviour.enabled"], true);
+  EXPECT_EQ(early[heli + ":HelicopterBehaviourF.enabled"], false) << "the attack pilot starts off";
+  const Json farStart = early[far + ":SceneObject.position"];
+
+  // The frame of the hand-over, found by halving.
+  int patrolling = 60 * 3, handedOver = 60 * 150;
+  ASSERT_EQ(at(handedOver)[heli + ":HelicopterBehaviour.enabled"], false);
+  while (handedOver - patrolling > 1) {
+    const int middle = (patrolling + handedOver) / 2;
+    (at(middle)[heli + ":HelicopterBehaviour.enabled"] == true ? patrolling : handedOver) = middle;
+  }
+  const Json before = at(patrolling), after = at(handedOver);
+  EXPECT_GE(apart(before), 297) << "it patrols while the gunship is 300 or more away";
+  EXPECT_LT(apart(after), 303) << "and hands over once it is nearer";
+  EXPECT_EQ(after[heli + ":HelicopterBehaviourF.enabled"], true);
+  const Json& route = before[heli + ":SceneObject.position"];
+  const Json& start = early[heli + ":SceneObject.position"];
+  EXPECT_GT(std::abs(route[0].get<double>() - start[0].get<double>()) +
+                std::abs(route[2].get<double>() - start[2].get<double>()),
+            50)
+      << "it flew its route on the way";
+  EXPECT_NEAR(route[1].get<double>(), 85, 1) << "at the route's height";
+  EXPECT_EQ(before[far + ":SceneObject.position"], farStart)
+      << "a helicopter farther than 600 hangs where it is";
+
+  // Then it attacks: its first guided missile within a few seconds.
+  const Json attack = at(handedOver + 60 * 12);
+  EXPECT_GT(attack[heli + ":ShootGuideMissile.lastShootTime"].get<double>(), handedOver / 60.0);
 }
 
 }  // namespace
