@@ -202,5 +202,19 @@ TEST_F(CarrierAndPatrolTest,
   EXPECT_GT(attack[heli + ":ShootGuideMissile.lastShootTime"].get<double>(), handedOver / 60.0);
 }
 
+TEST_F(CarrierAndPatrolTest, TheAutopilotWinsTheMissionsWithPatrolsAndCarriers) {
+  for (int level : {10, 12, 14}) {
+    SCOPED_TRACE("mission " + std::to_string(level));
+    fs::remove_all(dataDir_);
+    const RunResult won = Binary({"--headless", "--level", std::to_string(level), "--autopilot",
+                                  "--content", Content(), "--data-dir", dataDir_.string()});
+    ASSERT_EQ(won.code, 0) << won.err;
+    int paid = -1;
+    const std::string pattern = "mission " + std::to_string(level) + " won after %*f s, Reward %d";
+    ASSERT_EQ(std::sscanf(won.out.c_str(), pattern.c_str(), &paid), 1) << won.out;
+    EXPECT_EQ(paid, KillRewards(TemplateFile("mission_" + std::to_string(level))));
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
