@@ -1,6 +1,8 @@
 // Flat-top's carrier drawn by the real game offscreen: the chase camera set on the first parked
 // jet, once on the deck and once after its take-off run, over the sea. The pictures stay in
 // <build>/render as jet-on-deck.png and jet-in-flight.png for a person to look at.
+// The carrier is still geometry, merged with the world's other static models only once the
+// mission's content is switched on: the deck check shows that such a late merge is drawn.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
