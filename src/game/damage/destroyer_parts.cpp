@@ -1,13 +1,8 @@
 #include "game/damage/destroyer_parts.h"
 
-#include <string>
-
 #include "game/state/mission_stats.h"
-#include "game/state/prefs_keys.h"
 #include "game/state/wallet.h"
-#include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/prefs.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
 
@@ -62,17 +57,6 @@ void Loosen(SceneObject& object) {
 void PayReward(const SceneObject& unit, int reward) {
   Wallet::AddReward(reward);
   MissionStats::AddKill(unit.name(), reward, unit.transform().position(), Time::time());
-}
-
-void CheckContent(const Component& unit, const Template& blameParticle,
-                  const std::vector<Ref<Renderer>>& renderers,
-                  const std::vector<Texture>& textures) {
-  const std::string who = std::string(unit.type().name) + " on \"" + unit.gameObject().name() + "\"";
-  if (!blameParticle) LogWarning(who + ": no blameParticle; its blame stage shows no fire");
-  if (textures.size() < renderers.size())
-    LogWarning(who + ": " + std::to_string(renderers.size()) + " renderers to burn but " +
-               std::to_string(textures.size()) +
-               " burnt textures; the renderers past the last texture keep their paint");
 }
 
 }  // namespace sky::destroyer

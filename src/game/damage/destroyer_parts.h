@@ -33,12 +33,5 @@ void Burn(const std::vector<Ref<Renderer>>& renderers, const std::vector<Texture
 void Loosen(SceneObject& object);
 // Adds the kill reward to the mission's running total and counts the unit's kill.
 void PayReward(const SceneObject& unit, int reward);
-
-// Says once, on the unit's first frame, what of its content is missing: a blame stage without
-// fire, or fewer burnt textures than renderers. The unit works on without them.
-void CheckContent(const Component& unit, const Template& blameParticle,
-                  const std::vector<Ref<Renderer>>& renderers,
-                  const std::vector<Texture>& textures);
-
 }  // namespace destroyer
 }  // namespace sky

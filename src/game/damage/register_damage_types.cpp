@@ -10,6 +10,7 @@
 #include "game/damage/ship_destroyer.h"
 #include "game/damage/soldier_destroyer.h"
 #include "game/damage/truck_destroyer.h"
+#include "game/damage/unit_destroyer.h"
 #include "game/damage/wwenemydead.h"
 #include "platform/reflect.h"
 
@@ -20,6 +21,7 @@ void RegisterDamageTypes() {
   TypeOf<wwenemydead>();
   TypeOf<DamageManager>();
   TypeOf<RadarSystem>();
+  TypeOf<UnitDestroyer>();
   TypeOf<TruckDestroyer>();
   TypeOf<AntiAirGunDestroyer>();
   TypeOf<ShipDestroyer>();

@@ -22,11 +22,17 @@ void SoldierDestroyer::Describe(TypeInfo<SoldierDestroyer>& t) {
       .Method("DeadSoldier", &SoldierDestroyer::DeadSoldier);
 }
 
+std::optional<std::string> SoldierDestroyer::ContentFault() const {
+  size_t bodies = 0;
+  for (const Template& body : deadSoldier) bodies += body ? 1 : 0;
+  if (bodies >= 2) return std::nullopt;
+  return std::to_string(bodies) +
+         " dead-body templates where two are picked from: a missing one would leave no body";
+}
+
 void SoldierDestroyer::Start() {
-  if (deadSoldier.size() < 2)
-    LogWarning("SoldierDestroyer on \"" + gameObject().name() + "\": " +
-               std::to_string(deadSoldier.size()) +
-               " dead-body templates where two are picked from; a missing one leaves no body");
+  if (auto fault = ContentFault())
+    LogWarning("SoldierDestroyer on \"" + gameObject().name() + "\": " + *fault);
   if (enemyHealthBar* bar = GetComponent<enemyHealthBar>()) bar->InitHealth(health);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/assets.h"
@@ -23,6 +25,10 @@ class SoldierDestroyer : public Behaviour {
 
   void SetDamage(int damage);
   void DeadSoldier();
+
+  // Fewer than two dead bodies to pick from, or nothing. Content that says so is refused when it
+  // is read; a soldier built another way reports it on his first frame.
+  std::optional<std::string> ContentFault() const;
 
   void Start() override;
 };

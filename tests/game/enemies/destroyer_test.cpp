@@ -1,3 +1,5 @@
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,11 +226,12 @@ TEST_F(DestroyerTest, MissingContentIsReportedOnceAndTheUnitStillDies) {
   soldier->deadSoldier = {MakeTemplate("soldier_dead_a")};
   Frames();
   SetLogSink(std::move(old));
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(lines[0].find("no blameParticle"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("2 renderers to burn but 1 burnt textures"), std::string::npos)
-      << lines[1];
-  EXPECT_NE(lines[2].find("1 dead-body templates"), std::string::npos) << lines[2];
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("TruckDestroyer on \"truck\": no blameParticle"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[0].find("2 renderers to burn but 1 burnt textures"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("1 dead-body templates"), std::string::npos) << lines[1];
 
   truck->SetDamage(200);
   EXPECT_EQ(Fires(), 0);
@@ -237,6 +240,35 @@ TEST_F(DestroyerTest, MissingContentIsReportedOnceAndTheUnitStillDies) {
   for (int i = 0; i < 12; ++i) soldier->SetDamage(1);
   Frames();
   EXPECT_EQ(Reward(), 60) << "the soldier pays no reward of his own";
+}
+
+TEST_F(DestroyerTest, EveryKindPaysItsKillIntoTheMissionTotalWhichStopsAtTheTop) {
+  // A total near the top of the int range stays there instead of wrapping round to a debt.
+  const int nearTop = std::numeric_limits<int>::max() - 10;
+  struct Case {
+    std::string kind;
+    std::function<void(SceneObject&)> build;
+  };
+  const Case cases[] = {
+      {"truck", [](SceneObject& o) { o.AddComponent<TruckDestroyer>()->Reward = 60; }},
+      {"aa_gun", [](SceneObject& o) { o.AddComponent<AntiAirGunDestroyer>()->Reward = 60; }},
+      {"warship", [](SceneObject& o) { o.AddComponent<ShipDestroyer>()->Reward = 60; }},
+      {"soldier", [](SceneObject& o) { o.AddComponent<SoldierDestroyer>()->Reward = 60; }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    for (int start : {0, nearTop}) {
+      Prefs::SetInt(keys::Reward, start);
+      SceneObject* unit = Make(c.kind, {0, 0, 0}, "Enemy");
+      c.build(*unit);
+      Frames();
+      unit->SendMessage("SetDamage", 1000);
+      unit->SendMessage("SetDamage", 1000);
+      EXPECT_EQ(Reward(), start == 0 ? 60 : std::numeric_limits<int>::max());
+      for (SceneObject* o : runtime.world().roots())
+        if (o->name() != "Player") Destroy(o);
+      Frames();
+    }
+  }
 }
 
 }  // namespace
