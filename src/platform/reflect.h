@@ -91,6 +91,9 @@ class TypeDesc {
   std::vector<FieldDesc> fields;
   std::vector<ClassFieldDesc> classFields;
   std::vector<MethodDesc> methods;
+  // What makes a component's values unusable, read once its file has set them; nothing when
+  // they are sound. Content that breaks it is refused with the reason.
+  std::function<std::optional<std::string>(const Component&)> contentFault;
 
   const FieldDesc* FindField(std::string_view n) const;
   const ClassFieldDesc* FindClassField(std::string_view n) const;
@@ -152,6 +155,16 @@ class TypeInfo {
     desc_.base = &b;
     desc_.fields.insert(desc_.fields.begin(), b.fields.begin(), b.fields.end());
     desc_.methods.insert(desc_.methods.begin(), b.methods.begin(), b.methods.end());
+    desc_.contentFault = b.contentFault;
+    return *this;
+  }
+
+  // The class's content contract: `check` says what is wrong with a component's values, or
+  // nothing. A scene or template file whose component breaks it is refused when it is read.
+  template <class C>
+  TypeInfo& ContentCheck(std::optional<std::string> (C::*check)() const) {
+    static_assert(std::is_base_of_v<C, T>);
+    desc_.contentFault = [check](const Component& c) { return (static_cast<const T&>(c).*check)(); };
     return *this;
   }
 

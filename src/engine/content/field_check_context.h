@@ -11,7 +11,8 @@ class TemplateLibrary;
 
 // Checks field values while a file is read, before anything is built: values are assigned to a
 // loose component that never enters the world. References are only checked for their form
-// (the builder binds them once the whole file is known); templates must exist.
+// (the builder binds them once the whole file is known); templates must exist, and a template
+// field reads as set on the loose component.
 class FieldCheckContext final : public LoadContext {
  public:
   explicit FieldCheckContext(TemplateLibrary& templates) : templates_(templates) {}

@@ -1,6 +1,7 @@
 #include "engine/content/object_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/nearest_name.h"
 #include "engine/content/content_error.h"
@@ -185,14 +186,20 @@ ObjectDesc ObjectReader::ReadInstance(const Json& j, const std::string& where) {
       Fail(keyAt,
            "unknown key \"" + key + "\" in a template instance" + DidYouMean(key, InstanceKeys()));
   }
-  if (overrides)
-    for (const auto& [key, value] : overrides->items())
-      ApplyOverride(d, key, value, where + "/fields" + PointerStep(key));
+  if (overrides) {
+    // Checked once all are set: one override may complete what another needs.
+    std::vector<std::pair<const ComponentDesc*, std::string>> changed;
+    for (const auto& [key, value] : overrides->items()) {
+      const std::string keyAt = where + "/fields" + PointerStep(key);
+      changed.emplace_back(&ApplyOverride(d, key, value, keyAt), keyAt);
+    }
+    for (const auto& [component, keyAt] : changed) CheckContent(*component, keyAt);
+  }
   return d;
 }
 
-void ObjectReader::ApplyOverride(ObjectDesc& instance, const std::string& key, const Json& value,
-                                 const std::string& where) {
+ComponentDesc& ObjectReader::ApplyOverride(ObjectDesc& instance, const std::string& key,
+                                           const Json& value, const std::string& where) {
   const size_t colon = key.rfind(':');
   const std::string path = colon == std::string::npos ? std::string() : key.substr(0, colon);
   const std::string member = colon == std::string::npos ? key : key.substr(colon + 1);
@@ -230,7 +237,7 @@ void ObjectReader::ApplyOverride(ObjectDesc& instance, const std::string& key, c
   if (fieldName == "enabled" && !component->type->FindField(fieldName)) {
     if (!value.is_boolean()) Fail(where, "expected true or false, got " + KindOf(value));
     component->enabled = value.get<bool>();
-    return;
+    return *component;
   }
   auto scratch = component->type->create();
   FieldSetting setting = ReadField(*component->type, *scratch, fieldName, value, where);
@@ -241,6 +248,17 @@ void ObjectReader::ApplyOverride(ObjectDesc& instance, const std::string& key, c
     *same = std::move(setting);
   else
     component->fields.push_back(std::move(setting));
+  return *component;
+}
+
+void ObjectReader::CheckContent(const ComponentDesc& c, const std::string& where) {
+  if (!c.type->contentFault) return;
+  auto scratch = c.type->create();
+  for (const FieldSetting& f : c.fields) {
+    f.field->assign(*scratch, f.value, check_);
+    check_.TakeReferenceError();
+  }
+  if (auto fault = c.type->contentFault(*scratch)) Fail(where, c.type->name + ": " + *fault);
 }
 
 const TypeDesc& ObjectReader::ComponentType(const Json& name, const std::string& where) const {
@@ -280,6 +298,7 @@ ComponentDesc ObjectReader::ReadComponent(const Json& j, const std::string& wher
       Fail(at, "unknown key \"" + key + "\" in a component" + DidYouMean(key, kComponentKeys));
     }
   }
+  CheckContent(c, where);
   return c;
 }
 

@@ -16,7 +16,8 @@ class TemplateLibrary;
 
 // Turns the objects of one scene or template file into stored objects, template instances
 // expanded, every value checked. Any fault throws ContentError naming the file, the JSON pointer
-// and the reason; nothing is built here.
+// and the reason (a component whose values break its class's content contract too); nothing is
+// built here.
 //
 // An object: {"name", "tag", "layer" (name or number), "active", "position", "rotation" (degrees),
 // "scale", "id", "components": [{"type", "id", "enabled", "fields": {...}}], "children": [...]}.
@@ -40,8 +41,11 @@ class ObjectReader {
   ComponentDesc ReadComponent(const Json& j, const std::string& where);
   FieldSetting ReadField(const TypeDesc& type, Component& scratch, const std::string& name,
                          const Json& value, const std::string& where);
-  void ApplyOverride(ObjectDesc& instance, const std::string& key, const Json& value,
-                     const std::string& where);
+  // Returns the component the override changed.
+  ComponentDesc& ApplyOverride(ObjectDesc& instance, const std::string& key, const Json& value,
+                               const std::string& where);
+  // Refuses a component whose values break its class's content contract.
+  void CheckContent(const ComponentDesc& c, const std::string& where);
   const TypeDesc& ComponentType(const Json& name, const std::string& where) const;
   void ClaimId(const std::string& id, const std::string& where);
   [[noreturn]] void Fail(const std::string& where, const std::string& reason) const;

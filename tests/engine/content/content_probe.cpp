@@ -17,8 +17,20 @@ void ContentProbe::Describe(TypeInfo<ContentProbe>& t) {
       .Field("spawn", &ContentProbe::spawn);
 }
 
+void ContractProbe::Describe(TypeInfo<ContractProbe>& t) {
+  t.Field("armed", &ContractProbe::armed)
+      .Field("spawn", &ContractProbe::spawn)
+      .ContentCheck(&ContractProbe::ContentFault);
+}
+
+std::optional<std::string> ContractProbe::ContentFault() const {
+  if (armed && !spawn) return "armed without a spawn template";
+  return std::nullopt;
+}
+
 void RegisterContentTestTypes() {
   TypeOf<ContentProbe>();
+  TypeOf<ContractProbe>();
 }
 
 }  // namespace sky::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ class ContentProbe : public Behaviour {
 
   void Awake() override { ++awakened; }
   static inline int awakened = 0;
+};
+
+// A behaviour with a content contract: once armed, it needs a template to spawn.
+class ContractProbe : public Behaviour {
+  SKY_COMPONENT(ContractProbe)
+ public:
+  bool armed = false;
+  Template spawn;
+
+  std::optional<std::string> ContentFault() const;
 };
 
 // Registers the test's types, as each folder of game code does for its own.

@@ -85,6 +85,16 @@ const Refusal kRefusals[] = {
     {"templates in a cycle", R"({"objects": [{"template": "loop_a"}]})",
      "content/templates/loop_b.json: /children/0/template: templates instance each other in a "
      "cycle: loop_a -> loop_b -> loop_a"},
+    {"a broken content contract",
+     R"({"objects": [{"components": [{"type": "ContractProbe", "fields": {"armed": true}}]}]})",
+     "content/scenes/bad.json: /objects/0/components/0: ContractProbe: armed without a spawn "
+     "template"},
+    {"a broken content contract inside a template", R"({"objects": [{"template": "trap"}]})",
+     "content/templates/trap.json: /components/0: ContractProbe: armed without a spawn template"},
+    {"a content contract broken by an override",
+     R"({"objects": [{"template": "crate", "fields": {"Lid:ContractProbe.armed": true}}]})",
+     "content/scenes/bad.json: /objects/0/fields/Lid:ContractProbe.armed: ContractProbe: armed "
+     "without a spawn template"},
     {"not a scene", R"({"objects": [], "lights": []})",
      "content/scenes/bad.json: /lights: unknown key \"lights\" in a scene file"},
     // Numbers that do not fit are refused where they stand, never wrapped or made infinite.
@@ -120,7 +130,8 @@ class LoaderErrorTest : public ContentTest, public ::testing::WithParamInterface
 
 TEST_P(LoaderErrorTest, RefusesWithOneLineAndLeavesNothing) {
   WriteTemplate("crate", R"({"name": "Crate", "children": [{"name": "Lid", "components": [
-      {"type": "ContentProbe"}]}]})");
+      {"type": "ContentProbe"}, {"type": "ContractProbe"}]}]})");
+  WriteTemplate("trap", R"({"components": [{"type": "ContractProbe", "fields": {"armed": true}}]})");
   WriteTemplate("broken",
                 R"({"components": [{"type": "ContentProbe", "fields": {"count": "x"}}]})");
   WriteTemplate("loop_a", R"({"children": [{"template": "loop_b"}]})");
@@ -180,6 +191,25 @@ TEST_F(ContentTest, LimitsRefuseDeepNestingAndLongListsWithTheirPlace) {
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, c.expected);
     EXPECT_EQ(runtime.world().objectCount(), 0u);
+  }
+}
+
+TEST_F(ContentTest, ContentThatKeepsItsContractLoads) {
+  // Overrides are checked once all are set, so the second may complete what the first needs.
+  WriteTemplate("crate", R"({"name": "Crate", "components": [{"type": "ContractProbe"}]})");
+  WriteScene("s.json", R"({"objects": [
+    {"name": "Set", "components": [{"type": "ContractProbe",
+                                    "fields": {"armed": true, "spawn": "crate"}}]},
+    {"template": "crate", "fields": {"ContractProbe.armed": true,
+                                     "ContractProbe.spawn": "crate"}}]})");
+  ASSERT_EQ(Load("s.json"), std::nullopt);
+  for (SceneObject* o : runtime.world().roots()) {
+    SCOPED_TRACE(o->name());
+    const auto* p = o->GetComponent<ContractProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->armed);
+    EXPECT_EQ(p->spawn.name(), "crate");
+    EXPECT_NE(p->spawn.desc(), nullptr);
   }
 }
 
