@@ -1,6 +1,8 @@
 // Ground and sea forces fought in the real game, headless: a proving ground with one unit of
 // every kind, or a lone anti-aircraft gun, takes the place of a mission's content.
+#include <cstddef>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,47 @@ TEST_F(GroundForcesTest, AnAntiAircraftGunShootsDownAGunshipHoveringInItsRange) 
       << r.out;
   EXPECT_EQ(reward, 0);
   EXPECT_LT(played, 8 * 60);
+}
+
+TEST_F(GroundForcesTest, AUnitMissingPartOfItsContentIsRefusedWhenItsMissionIsRead) {
+  struct Case {
+    std::string unit;
+    std::string field;
+    size_t keep;  // of the field's list, or 0 to leave the field out
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"truck", "blameParticle", 0,
+       "/templates/truck.json: /components/2: TruckDestroyer: no blameParticle"},
+      {"aa_gun", "destroyedTexture", 2,
+       "/templates/aa_gun.json: /components/3: AntiAirGunDestroyer: 3 renderers to burn but 2 "
+       "burnt textures"},
+      {"soldier", "deadSoldier", 1,
+       "/templates/soldier.json: /components/2: SoldierDestroyer: 1 dead-body templates where "
+       "two are picked from"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    fs::remove_all(base_ / "content");
+    const fs::path copy = base_ / "content";
+    fs::copy(Content(), copy, fs::copy_options::recursive);
+    const fs::path file = copy / "templates" / (c.unit + ".json");
+    Json unit = Json::parse(Slurp(file));
+    for (Json& component : unit["components"]) {
+      if (!component.contains("fields") || !component["fields"].contains(c.field)) continue;
+      Json& fields = component["fields"];
+      if (c.keep == 0)
+        fields.erase(c.field);
+      else
+        fields[c.field].erase(fields[c.field].begin() + static_cast<std::ptrdiff_t>(c.keep),
+                              fields[c.field].end());
+    }
+    std::ofstream(file) << unit.dump();
+    const RunResult r = Binary({"--headless", "--level", "3", "--frames", "10", "--content",
+                                copy.string(), "--data-dir", dataDir_.string()});
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ void SoldierDestroyer::Describe(TypeInfo<SoldierDestroyer>& t) {
       .Field("Reward", &SoldierDestroyer::Reward)
       .Range(0)
       .Method("SetDamage", &SoldierDestroyer::SetDamage)
-      .Method("DeadSoldier", &SoldierDestroyer::DeadSoldier);
+      .Method("DeadSoldier", &SoldierDestroyer::DeadSoldier)
+      .ContentCheck(&SoldierDestroyer::ContentFault);
 }
 
 std::optional<std::string> SoldierDestroyer::ContentFault() const {

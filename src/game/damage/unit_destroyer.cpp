@@ -22,7 +22,8 @@ void UnitDestroyer::Describe(TypeInfo<UnitDestroyer>& t) {
       .Field("done", &UnitDestroyer::done)
       .Field("sBullet", &UnitDestroyer::sBullet)
       .Method("SetDamage", &UnitDestroyer::SetDamage)
-      .Method("SetBlame", &UnitDestroyer::SetBlame);
+      .Method("SetBlame", &UnitDestroyer::SetBlame)
+      .ContentCheck(&UnitDestroyer::ContentFault);
 }
 
 enemyHealthBar* UnitDestroyer::Bar() const {

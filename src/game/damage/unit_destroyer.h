@@ -34,7 +34,7 @@ class UnitDestroyer : public Behaviour {
   std::vector<Ref<SceneObject>> sBullet;  // gun mounts and muzzles, each with a ShootBullet
 
   void SetDamage(int damage);
-  virtual void SetBlame() {}
+  virtual void SetBlame() = 0;
 
   // What of the unit's content is missing, or nothing: a blame stage without fire, fewer burnt
   // textures than renderers. Content that says so is refused when it is read; a unit built
@@ -45,7 +45,7 @@ class UnitDestroyer : public Behaviour {
 
  protected:
   // The unit's own death, at or below 0 health (again on every hit on the wreck).
-  virtual void Die() {}
+  virtual void Die() = 0;
   // Pays the kill reward, the first time only.
   void PayRewardOnce();
 
