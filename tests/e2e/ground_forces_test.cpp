@@ -74,6 +74,43 @@ TEST_F(GroundForcesTest, TheGunshipDestroysOneOfEachKindByItsWeaponsAndIsPaidFor
   EXPECT_EQ(saved["Coin"], sum) << "the rewards reach the wallet";
 }
 
+TEST_F(GroundForcesTest, EveryUnitWithABlameStageBurnsBeforeItDies) {
+  // The blame stage lights a fire at each of the unit's blame points; here the fires burn for
+  // the whole fight, so once the last unit has paid, every one of them is still counted.
+  int sum = 0;
+  for (const auto& [name, reward] : Rewards("test_proving_ground")) sum += reward;
+  int fires = 0;
+  const fs::path templates = fs::path(Content()) / "templates";
+  for (const char* name : {"tank", "truck", "aa_gun", "house_target", "warship", "gunboat"}) {
+    const Json unit = Json::parse(Slurp(templates / (std::string(name) + ".json")));
+    for (const Json& c : unit["components"])
+      if (c.contains("fields") && c["fields"].contains("blamePos"))
+        fires += static_cast<int>(c["fields"]["blamePos"].size());
+  }
+  ASSERT_GT(fires, 6);
+
+  const std::string content = ContentWith("test_proving_ground");
+  const fs::path fire = fs::path(content) / "templates" / "effect_fire.json";
+  Json effect = Json::parse(Slurp(fire));
+  for (Json& c : effect["components"])
+    if (c["type"] == "DeadTime") c["fields"]["LifeTime"] = 100000;
+  std::ofstream(fire) << effect.dump();
+  const Json script = {
+      {"scene", 0},
+      {"frames", 60 * 480},
+      {"steps",
+       {{{"frame", 3}, {"call", "MainMenuManager"}, {"method", "LevelFunc"}, {"arg", 6}},
+        {{"frame", 4}, {"call", "MainMenuManager"}, {"method", "LateInvoke"}},
+        {{"frame", 12}, {"call", "GameManager"}, {"method", "GamePlayFun"}, {"arg", "OK"}},
+        {{"frame", 13}, {"call", "Player"}, {"component", "Autopilot"}, {"method", "Engage"}}}},
+      {"until", {{"prefs", {{"Reward", sum}}}}},
+      {"print", {{"fields", {"/effect_fire(Clone):SceneObject.count"}}, {"prefs", {"Reward"}}}}};
+  const Json report = Report(Binary({"--headless", "--script", Write("session.json", script.dump()),
+                                     "--content", content, "--data-dir", dataDir_.string()}));
+  ASSERT_EQ(report["prefs"]["Reward"], sum) << "every unit shot down";
+  EXPECT_EQ(report["fields"]["/effect_fire(Clone):SceneObject.count"], fires);
+}
+
 TEST_F(GroundForcesTest, TheAutopilotWinsTheGroundAndSeaMissions) {
   for (int level : {3, 4, 5, 6, 8, 11, 13}) {
     SCOPED_TRACE("mission " + std::to_string(level));
