@@ -56,7 +56,9 @@ class CarrierAndPatrolTest : public EndToEndTest {
     }
     if (object.contains("components"))
       for (const Json& c : object["components"])
-        if (c["type"] == "DamageManager" && c.contains("fields"))
+        if ((c["type"] == "DamageManager" ||
+             c["type"].get<std::string>().ends_with("Destroyer")) &&
+            c.contains("fields"))
           total += c["fields"].value("Reward", 0);
     if (object.contains("children"))
       for (const Json& child : object["children"]) total += KillRewards(child);
@@ -114,14 +116,20 @@ TEST_F(CarrierAndPatrolTest, TheCarriersJetsTakeOffInTurnAndAttackTheGunshipAsIt
 TEST_F(CarrierAndPatrolTest, TheAutopilotShootsEveryJetDownIntoAWreckAndWinsTheMission) {
   const int reward = JetReward();
   ASSERT_GT(reward, 0);
+  // The mission's destroyer pays nothing here, so the total counts the jets alone.
+  const Json jetsOnly = {{{"frame", 13},
+                          {"set", "Missions/Flat-top/Destroyer"},
+                          {"component", "ShipDestroyer"},
+                          {"field", "Reward"},
+                          {"value", 0}}};
   for (int kills = 1; kills <= 3; ++kills) {
     SCOPED_TRACE(std::to_string(kills) + " jets down");
     // The frame of the kill, and the one before it.
     const Json shot =
-        Play(7, Json::array(), 60 * 300, {kWrecks}, {{"prefs", {{"Reward", reward * kills}}}});
+        Play(7, jetsOnly, 60 * 300, {kWrecks}, {{"prefs", {{"Reward", reward * kills}}}});
     ASSERT_EQ(shot["prefs"]["Reward"], reward * kills) << "the kill pays the jet's reward once";
     const int frame = shot["frames"];
-    const Json before = Play(7, Json::array(), frame - 1, {kWrecks});
+    const Json before = Play(7, jetsOnly, frame - 1, {kWrecks});
     EXPECT_EQ(before["prefs"]["Reward"], reward * (kills - 1));
     // (Both rounds of a burst may land in the frame of the kill: each leaves a wreck.)
     EXPECT_GT(shot["fields"][kWrecks].get<int>(), before["fields"][kWrecks].get<int>())
