@@ -39,6 +39,15 @@ class CarrierAndPatrolTest : public EndToEndTest {
     return Report(Binary({"--headless", "--script", file, "--data-dir", dataDir_.string()}));
   }
 
+  // The autopilot with its guns off, kept on `target` from frame 30 on.
+  static Json UnarmedAfter(const std::string& target) {
+    auto set = [](int frame, const char* field, const Json& value) {
+      return Json{{"frame", frame}, {"set", "Player"}, {"component", "Autopilot"},
+                  {"field", field},  {"value", value}};
+    };
+    return {set(13, "guns", false), set(13, "retargetTime", 100000), set(30, "target", target)};
+  }
+
   static Json TemplateFile(const std::string& name) {
     return Json::parse(Slurp(fs::path(Content()) / "templates" / (name + ".json")));
   }
@@ -80,21 +89,7 @@ TEST_F(CarrierAndPatrolTest, TheCarriersJetsTakeOffInTurnAndAttackTheGunshipAsIt
     fields.push_back(jet + ":AIController.enabled");
     fields.push_back(jet + ":AIController.timetolockcount");
   }
-  const Json steps = {{{"frame", 13},
-                       {"set", "Player"},
-                       {"component", "Autopilot"},
-                       {"field", "guns"},
-                       {"value", false}},
-                      {{"frame", 13},
-                       {"set", "Player"},
-                       {"component", "Autopilot"},
-                       {"field", "retargetTime"},
-                       {"value", 100000}},
-                      {{"frame", 30},
-                       {"set", "Player"},
-                       {"component", "Autopilot"},
-                       {"field", "target"},
-                       {"value", kJets[0]}}};
+  const Json steps = UnarmedAfter(kJets[0]);
   const Json report = Play(7, steps, 60 * 110, fields);
   const Json& f = report["fields"];
   EXPECT_EQ(f[kCarrier + "Release flag:SetFlyFlag.activeFlag1"], true);
@@ -151,21 +146,7 @@ TEST_F(CarrierAndPatrolTest,
   const std::string mission = "Missions/White silence/";
   const std::string heli = mission + "Lake patrol/HelicopterEnemy";
   const std::string far = mission + "Far patrol/HelicopterEnemy";
-  const Json steps = {{{"frame", 13},
-                       {"set", "Player"},
-                       {"component", "Autopilot"},
-                       {"field", "guns"},
-                       {"value", false}},
-                      {{"frame", 13},
-                       {"set", "Player"},
-                       {"component", "Autopilot"},
-                       {"field", "retargetTime"},
-                       {"value", 100000}},
-                      {{"frame", 30},
-                       {"set", "Player"},
-                       {"component", "Autopilot"},
-                       {"field", "target"},
-                       {"value", heli}}};
+  const Json steps = UnarmedAfter(heli);
   const Json fields = {
       heli + ":SceneObject.position",         heli + ":HelicopterBehaviour.enabled",
       heli + ":HelicopterBehaviourF.enabled", heli + ":ShootGuideMissile.lastShootTime",
