@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,38 +141,52 @@ TEST_F(GroundForcesTest, AnAntiAircraftGunShootsDownAGunshipHoveringInItsRange) 
 }
 
 TEST_F(GroundForcesTest, AUnitMissingPartOfItsContentIsRefusedWhenItsMissionIsRead) {
+  // Cuts the named list field of the template's components to its first `keep` entries, or
+  // leaves the field out when `keep` is 0.
+  auto cut = [](const std::string& field, size_t keep) {
+    return [field, keep](Json& object) {
+      for (Json& component : object["components"]) {
+        if (!component.contains("fields") || !component["fields"].contains(field)) continue;
+        Json& fields = component["fields"];
+        if (keep == 0)
+          fields.erase(field);
+        else
+          fields[field].erase(fields[field].begin() + static_cast<std::ptrdiff_t>(keep),
+                              fields[field].end());
+      }
+    };
+  };
   struct Case {
-    std::string unit;
-    std::string field;
-    size_t keep;  // of the field's list, or 0 to leave the field out
+    std::string file;
+    std::function<void(Json&)> spoil;
     std::string refusal;
   };
   const Case cases[] = {
-      {"truck", "blameParticle", 0,
+      {"truck", cut("blameParticle", 0),
        "/templates/truck.json: /components/2: TruckDestroyer: no blameParticle"},
-      {"aa_gun", "destroyedTexture", 2,
+      {"aa_gun", cut("destroyedTexture", 2),
        "/templates/aa_gun.json: /components/3: AntiAirGunDestroyer: 3 renderers to burn but 2 "
        "burnt textures"},
-      {"soldier", "deadSoldier", 1,
+      {"soldier", cut("deadSoldier", 1),
        "/templates/soldier.json: /components/2: SoldierDestroyer: 1 dead-body templates where "
-       "two are picked from"}};
+       "two are picked from"},
+      // Sand armour's north tank circuit, its points taken away.
+      {"mission_4",
+       [](Json& mission) {
+         for (Json& child : mission["children"])
+           if (child.value("id", "") == "m4_north_circuit")
+             child["components"][0]["fields"]["patrolPoints"] = Json::array();
+       },
+       "/templates/mission_4.json: /children/2/components/0: PatrolRoute: no patrolPoints"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.unit);
+    SCOPED_TRACE(c.file);
     fs::remove_all(base_ / "content");
     const fs::path copy = base_ / "content";
     fs::copy(Content(), copy, fs::copy_options::recursive);
-    const fs::path file = copy / "templates" / (c.unit + ".json");
-    Json unit = Json::parse(Slurp(file));
-    for (Json& component : unit["components"]) {
-      if (!component.contains("fields") || !component["fields"].contains(c.field)) continue;
-      Json& fields = component["fields"];
-      if (c.keep == 0)
-        fields.erase(c.field);
-      else
-        fields[c.field].erase(fields[c.field].begin() + static_cast<std::ptrdiff_t>(c.keep),
-                              fields[c.field].end());
-    }
-    std::ofstream(file) << unit.dump();
+    const fs::path file = copy / "templates" / (c.file + ".json");
+    Json spoilt = Json::parse(Slurp(file));
+    c.spoil(spoilt);
+    std::ofstream(file) << spoilt.dump();
     const RunResult r = Binary({"--headless", "--level", "3", "--frames", "10", "--content",
                                 copy.string(), "--data-dir", dataDir_.string()});
     EXPECT_NE(r.code, 0);

@@ -14,7 +14,13 @@ void PatrolRoute::Describe(TypeInfo<PatrolRoute>& t) {
   t.Field("pingPong", &PatrolRoute::pingPong)
       .Field("patrolPoints", &PatrolRoute::patrolPoints)
       .Field("activePatrollers", &PatrolRoute::activePatrollers)
-      .Method("Register", &PatrolRoute::Register);
+      .Method("Register", &PatrolRoute::Register)
+      .ContentCheck(&PatrolRoute::ContentFault);
+}
+
+std::optional<std::string> PatrolRoute::ContentFault() const {
+  if (patrolPoints.empty()) return "no patrolPoints: every unit on this route would stand idle";
+  return std::nullopt;
 }
 
 void PatrolRoute::Register(SceneObject* go) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/enemies/patrol_point.h"
@@ -25,6 +27,9 @@ class PatrolRoute : public Behaviour {
   int count() const { return static_cast<int>(patrolPoints.size()); }
   // The cached position of point i; a point whose object is gone counts as standing at the origin.
   Vec3 PointPosition(int i) const;
+  // A route without points, or nothing. Content that gives one is refused when it is read; a
+  // route built another way leaves its units idle.
+  std::optional<std::string> ContentFault() const;
 };
 
 // What a unit keeps of its way along a route.
