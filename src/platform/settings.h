@@ -44,6 +44,15 @@ std::vector<Resolution> resolutions();
 // The window's size when it is not full screen.
 Resolution resolution();
 void SetResolution(Resolution size);
+// Vertical sync on or off ("window.vsync"); off without a display, or where the display cannot
+// sync.
+bool vsync();
+void SetVsync(bool on);
+// The most frames a second the game draws ("window.frame_cap"), one of kFrameCaps; 0 until the
+// player picks one: then the game's own target (60) caps it. Vertical sync may hold it lower.
+inline constexpr int kFrameCaps[] = {30, 60, 120, 144, 240};
+int frameCap();
+void SetFrameCap(int fps);
 
 // How the keys, sticks and mouse fly the gunship. The scales are whole per cent, 25..200, of
 // how far the keys and the tilt stick steer and of how hard the movement keys and stick push

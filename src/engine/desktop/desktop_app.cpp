@@ -213,9 +213,13 @@ int DesktopApp::Play(const PrefsStore& progress) {
       window_->SwapBuffers();
       if (last || Device::quitRequested()) break;
       // A run for a picture plays frames of a fixed length and has no one to wait for.
-      if (!capturing())
-        std::this_thread::sleep_for(
-            pacer.Remaining(FramePacer::Clock::now(), Device::targetFrameRate()));
+      // The player's cap, else the game's own target: without vertical sync nothing else
+      // holds the frame rate.
+      if (!capturing()) {
+        const int cap = display_->frameCap();
+        std::this_thread::sleep_for(pacer.Remaining(FramePacer::Clock::now(),
+                                                    cap > 0 ? cap : Device::targetFrameRate()));
+      }
     }
     hold_.Release();
   }

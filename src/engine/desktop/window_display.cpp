@@ -42,6 +42,23 @@ void WindowDisplay::SetResolution(Resolution size) {
   Save();
 }
 
+void WindowDisplay::SetVsync(bool on) {
+  window_.SetVsync(on);
+  // The player's wish is kept, even where this driver cannot sync.
+  settings_.vsync = on;
+  store_.SetInt(kVsyncKey, on ? 1 : 0);
+  Save();
+}
+
+int WindowDisplay::frameCap() const {
+  return ReadFrameCap(store_);
+}
+
+void WindowDisplay::SetFrameCap(int fps) {
+  store_.SetInt(kFrameCapKey, fps);
+  store_.Save();
+}
+
 void WindowDisplay::Save() {
   WriteWindowSettings(store_, settings_);
   store_.Save();

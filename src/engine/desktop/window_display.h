@@ -12,8 +12,8 @@ class PrefsStore;
 // The game's window as the settings see it: full screen on and off (F11 goes the same way), and
 // the windowed size chosen from common 16:9 sizes that fit the display. Each change applies at
 // once, goes into the window settings the desktop keeps, and is saved in the settings file
-// (window.fullscreen, window.width, window.height). A size chosen in full screen shows on
-// leaving it.
+// (window.fullscreen, window.width, window.height, window.vsync, window.frame_cap). A size
+// chosen in full screen shows on leaving it.
 class WindowDisplay : public DisplayControl {
  public:
   // None is owned; all must outlive the display.
@@ -29,6 +29,10 @@ class WindowDisplay : public DisplayControl {
   std::vector<Resolution> resolutions() const override;
   Resolution resolution() const override { return {settings_.width, settings_.height}; }
   void SetResolution(Resolution size) override;
+  bool vsync() const override { return window_.vsync(); }
+  void SetVsync(bool on) override;
+  int frameCap() const override;
+  void SetFrameCap(int fps) override;
 
  private:
   void Save();

@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kWidth = "window.width";
 constexpr const char* kHeight = "window.height";
 constexpr const char* kFullscreen = "window.fullscreen";
-constexpr const char* kVsync = "window.vsync";
+constexpr const char* kVsync = kVsyncKey;
 
 // A window smaller than this shows nothing usable; larger than this no display has.
 constexpr int kMinEdge = 320;
@@ -28,6 +28,11 @@ gfx::WindowSettings ReadWindowSettings(const PrefsStore& settings) {
   window.fullscreen = settings.GetInt(kFullscreen, window.fullscreen ? 1 : 0) != 0;
   window.vsync = settings.GetInt(kVsync, window.vsync ? 1 : 0) != 0;
   return window;
+}
+
+int ReadFrameCap(const PrefsStore& settings) {
+  const int fps = settings.GetInt(kFrameCapKey, 0);
+  return fps >= 10 && fps <= 1000 ? fps : 0;
 }
 
 void WriteWindowSettings(PrefsStore& settings, const gfx::WindowSettings& window) {

@@ -14,4 +14,9 @@ gfx::WindowSettings ReadWindowSettings(const PrefsStore& settings);
 // Keeps what the player changed while playing: full screen, and the windowed size.
 void WriteWindowSettings(PrefsStore& settings, const gfx::WindowSettings& window);
 
+// "window.frame_cap": the most frames a second, 10 to 1000; 0 (missing or unusable): none set.
+inline constexpr const char* kFrameCapKey = "window.frame_cap";
+inline constexpr const char* kVsyncKey = "window.vsync";
+int ReadFrameCap(const PrefsStore& settings);
+
 }  // namespace sky

@@ -22,6 +22,13 @@ class DisplayControl {
   // it.
   virtual Resolution resolution() const = 0;
   virtual void SetResolution(Resolution size) = 0;
+  // Vertical sync: whether it is on, and turning it on or off (a display that cannot sync
+  // stays off).
+  virtual bool vsync() const { return false; }
+  virtual void SetVsync(bool) {}
+  // The most frames a second the game draws, whatever the sync; 0: the game's own target.
+  virtual int frameCap() const { return 0; }
+  virtual void SetFrameCap(int) {}
 };
 
 }  // namespace sky

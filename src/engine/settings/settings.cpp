@@ -88,6 +88,27 @@ void SetResolution(Resolution size) {
   if (DisplayControl* d = Display()) d->SetResolution(size);
 }
 
+bool vsync() {
+  const DisplayControl* d = Display();
+  return d && d->vsync();
+}
+
+void SetVsync(bool on) {
+  if (DisplayControl* d = Display()) d->SetVsync(on);
+}
+
+int frameCap() {
+  const DisplayControl* d = Display();
+  return d ? d->frameCap() : 0;
+}
+
+void SetFrameCap(int fps) {
+  DisplayControl* d = Display();
+  if (!d) return;
+  for (int cap : kFrameCaps)
+    if (cap == fps) d->SetFrameCap(fps);
+}
+
 HandlingOptions handling() {
   const SettingsSystem* s = SettingsSystem::Find();
   const Handling h = s ? s->bindings().handling : Handling{};

@@ -171,6 +171,8 @@ void SettingsPage::SettingsFunc(std::string id) {
       {"Fullscreen", &SettingsPage::ToggleFullscreen, true},
       {"ResolutionLeft", &SettingsPage::SmallerResolution, true},
       {"ResolutionRight", &SettingsPage::LargerResolution, true},
+      {"Vsync", &SettingsPage::ToggleVsync, true},
+      {"FrameCap", &SettingsPage::NextFrameCap, true},
       {"ReduceMotion", &SettingsPage::ToggleReduceMotion, true},
       {"InvertNose", &SettingsPage::ToggleInvertNose, true},
       {"MouseSteer", &SettingsPage::ToggleMouseSteer, true},
@@ -214,6 +216,20 @@ void SettingsPage::StepResolution(int step) {
   if (const std::optional<Resolution> next = NextSize(step)) Settings::SetResolution(*next);
 }
 
+void SettingsPage::ToggleVsync() {
+  Settings::SetVsync(!Settings::vsync());
+}
+
+void SettingsPage::NextFrameCap() {
+  // Until the player picks one the game's own target of 60 holds.
+  const int now = Settings::frameCap() > 0 ? Settings::frameCap() : 60;
+  const auto* at = std::find(std::begin(Settings::kFrameCaps), std::end(Settings::kFrameCaps), now);
+  const auto* next = at == std::end(Settings::kFrameCaps) || at + 1 == std::end(Settings::kFrameCaps)
+                         ? std::begin(Settings::kFrameCaps)
+                         : at + 1;
+  Settings::SetFrameCap(*next);
+}
+
 void SettingsPage::ToggleReduceMotion() {
   Settings::SetReduceMotion(!Settings::reduceMotion());
 }
@@ -254,6 +270,12 @@ void SettingsPage::Refresh() {
   SetInteractable(FullscreenToggle, display);
   SetInteractable(ResolutionLeft, display && NextSize(-1));
   SetInteractable(ResolutionRight, display && NextSize(+1));
+  Show(VsyncValue,
+       !display ? unavailableText : Settings::vsync() ? "VSYNC ON" : "VSYNC OFF");
+  const int cap = Settings::frameCap() > 0 ? Settings::frameCap() : 60;
+  Show(FrameCapValue, display ? std::to_string(cap) + " FPS" : unavailableText);
+  SetInteractable(VsyncToggle, display);
+  SetInteractable(FrameCapStep, display);
   Show(ReduceMotionValue, Settings::reduceMotion() ? "ON" : "OFF");
   const Settings::HandlingOptions handling = Settings::handling();
   Show(InvertNoseValue, handling.invertNose ? "ON" : "OFF");
@@ -287,6 +309,10 @@ void SettingsPage::Describe(TypeInfo<SettingsPage>& t) {
       .Field("FullscreenValue", &SettingsPage::FullscreenValue)
       .Field("ResolutionValue", &SettingsPage::ResolutionValue)
       .Field("FullscreenToggle", &SettingsPage::FullscreenToggle)
+      .Field("VsyncValue", &SettingsPage::VsyncValue)
+      .Field("FrameCapValue", &SettingsPage::FrameCapValue)
+      .Field("VsyncToggle", &SettingsPage::VsyncToggle)
+      .Field("FrameCapStep", &SettingsPage::FrameCapStep)
       .Field("ReduceMotionValue", &SettingsPage::ReduceMotionValue)
       .Field("InvertNoseValue", &SettingsPage::InvertNoseValue)
       .Field("MouseSteerValue", &SettingsPage::MouseSteerValue)

@@ -8,7 +8,8 @@
 namespace sky {
 
 // The settings page of the main menu: the volumes (master, effects, music) in steps of ten with
-// their value and bar, full screen and the window size, reduce motion, the nose keys swapped and
+// their value and bar, full screen and the window size, vertical sync and the frame cap, reduce
+// motion, the nose keys swapped and
 // what the mouse does in flight, and one row per control action showing
 // its binding with a "Change" button that waits for the next key or gamepad button. Every
 // change is applied and saved at once; the labels follow the settings every frame, so a change
@@ -29,6 +30,10 @@ class SettingsPage : public Behaviour {
   Ref<Text> FullscreenValue;  // "ON", "OFF", or the unavailable text
   Ref<Text> ResolutionValue;  // "1280 x 720", or the unavailable text
   Ref<Button> FullscreenToggle;
+  Ref<Text> VsyncValue;     // "VSYNC ON", "VSYNC OFF", or the unavailable text
+  Ref<Text> FrameCapValue;  // "60 FPS"
+  Ref<Button> VsyncToggle;
+  Ref<Button> FrameCapStep;
   Ref<Text> ReduceMotionValue;  // "ON", "OFF"
   Ref<Text> InvertNoseValue;    // "ON", "OFF"
   Ref<Text> MouseSteerValue;    // "JOYSTICK", "TILTS"
@@ -47,8 +52,9 @@ class SettingsPage : public Behaviour {
   void OnDisable() override;
 
   // The page's buttons: "Open", "Close", "MasterDown", "MasterUp", "EffectsDown", "EffectsUp",
-  // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "ReduceMotion",
-  // "InvertNose", "MouseSteer", "ResetControls".
+  // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "Vsync",
+  // "FrameCap" (the next cap, round again after the last), "ReduceMotion", "InvertNose",
+  // "MouseSteer", "ResetControls".
   void SettingsFunc(std::string id);
   // A row's "Change" button: waits for a control for the action of that id.
   void ChangeControl(std::string action);
@@ -63,6 +69,8 @@ class SettingsPage : public Behaviour {
   void SmallerResolution();
   void LargerResolution();
   void StepResolution(int step);
+  void ToggleVsync();
+  void NextFrameCap();
   void ToggleReduceMotion();
   void ToggleInvertNose();
   void ToggleMouseSteer();

@@ -47,5 +47,18 @@ TEST(WindowPrefsTest, FullScreenAndTheWindowedSizeAreKept) {
   EXPECT_FALSE(back.vsync) << "the player's own choice stays";
 }
 
+TEST(WindowPrefsTest, AFrameCapOutsideTenToAThousandIsNone) {
+  struct Case {
+    int stored;
+    int cap;
+  };
+  for (const Case c : {Case{60, 60}, Case{144, 144}, Case{5, 0}, Case{2000, 0}, Case{-1, 0}}) {
+    PrefsStore settings;
+    settings.SetInt("window.frame_cap", c.stored);
+    EXPECT_EQ(ReadFrameCap(settings), c.cap) << c.stored;
+  }
+  EXPECT_EQ(ReadFrameCap(PrefsStore()), 0) << "none set";
+}
+
 }  // namespace
 }  // namespace sky

@@ -24,8 +24,14 @@ struct FakeDisplay : DisplayControl {
   }
   Resolution resolution() const override { return size; }
   void SetResolution(Resolution s) override { size = s; }
+  bool vsync() const override { return sync; }
+  void SetVsync(bool on) override { sync = on && canSync; }
+  int frameCap() const override { return cap; }
+  void SetFrameCap(int fps) override { cap = fps; }
   bool full = false;
   Resolution size{1280, 720};
+  bool sync = true, canSync = true;
+  int cap = 0;
 };
 
 // The menu's run with input and settings over a settings file of the test's own.
@@ -73,6 +79,10 @@ class SettingsPageTest : public SettingsWorld {
     page->FullscreenToggle = Object("Toggle")->AddComponent<Button>();
     page->ResolutionLeft = Object("Left")->AddComponent<Button>();
     page->ResolutionRight = Object("Right")->AddComponent<Button>();
+    page->VsyncValue = Object("VsyncValue")->AddComponent<Text>();
+    page->FrameCapValue = Object("FrameCapValue")->AddComponent<Text>();
+    page->VsyncToggle = Object("Vsync")->AddComponent<Button>();
+    page->FrameCapStep = Object("Cap")->AddComponent<Button>();
     page->Hint = Object("Hint")->AddComponent<Text>();
     page->Controls = Object("Controls");
     for (const char* id : {"gun", "back"}) {
@@ -158,6 +168,30 @@ TEST_F(SettingsPageTest, DisplayRowsFollowTheWindow) {
   display.size = {1500, 800};
   page->SettingsFunc("ResolutionLeft");
   EXPECT_EQ(display.size, (Resolution{1280, 720}));
+}
+
+TEST_F(SettingsPageTest, VerticalSyncAndTheFrameCap) {
+  EXPECT_EQ(page->VsyncValue->text, "Not available");
+  EXPECT_FALSE(page->FrameCapStep->interactable);
+  FakeDisplay display;
+  settings->SetDisplay(&display);
+  Frames();
+  EXPECT_EQ(page->VsyncValue->text, "VSYNC ON");
+  EXPECT_EQ(page->FrameCapValue->text, "60 FPS") << "the game's own target until one is picked";
+  page->SettingsFunc("Vsync");
+  EXPECT_FALSE(display.sync);
+  EXPECT_EQ(page->VsyncValue->text, "VSYNC OFF");
+  // The cap goes round 30, 60, 120, 144, 240 from the 60 it starts at.
+  for (int want : {120, 144, 240, 30, 60}) {
+    page->SettingsFunc("FrameCap");
+    EXPECT_EQ(display.cap, want);
+    EXPECT_EQ(page->FrameCapValue->text, std::to_string(want) + " FPS");
+  }
+  display.canSync = false;  // a driver without it stays off
+  page->SettingsFunc("Vsync");
+  EXPECT_EQ(page->VsyncValue->text, "VSYNC OFF");
+  Settings::SetFrameCap(75);  // not one of the caps
+  EXPECT_EQ(display.cap, 60);
 }
 
 TEST_F(SettingsPageTest, ChangeWaitsForAKeyAndShowsTheNewBinding) {
