@@ -8,6 +8,9 @@ namespace Device {
 // Opens an address in the desktop's browser. Only https addresses are opened; anything else is
 // refused with a log line. Returns whether it was handed to the opener.
 bool OpenURL(std::string_view url);
+// How many addresses could not be opened so far: refused, the opener not started, or the opener
+// ending in failure (nothing on this computer opens web pages), which comes a moment later.
+int failedURLs();
 // Ends the game at the end of this frame (progress is saved on the way out).
 void Quit();
 bool quitRequested();

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,16 @@
 extern char** environ;
 
 namespace sky {
+namespace {
+
+// Counted from the opener's reaping thread too.
+std::atomic<int> failed{0};
+
+}  // namespace
+
+int UrlOpener::failures() {
+  return failed.load();
+}
 
 bool UrlOpener::Acceptable(std::string_view url) {
   constexpr std::string_view kScheme = "https://";
@@ -33,11 +44,13 @@ bool UrlOpener::Open(std::string_view url) {
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     Log("refused to open \"" + shown + "\": only https addresses are opened");
+    ++failed;
     return false;
   }
   const std::vector<std::string> argv{kOpener, std::string(url)};
   if (!CurrentSpawner()(argv)) {
     LogError("could not hand " + std::string(url) + " to " + kOpener);
+    ++failed;
     return false;
   }
   return true;
@@ -67,8 +80,11 @@ bool UrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
   // The opener returns at once or lingers with the browser; reap it whenever it ends.
   std::thread([pid] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    int got = 0;
+    while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    // xdg-open ends at once with the page handed on, or in failure when nothing opens it.
+    if (got == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++failed;
   }).detach();
   return true;
 }
@@ -76,6 +92,9 @@ bool UrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
 namespace Device {
 bool OpenURL(std::string_view url) {
   return UrlOpener::Open(url);
+}
+int failedURLs() {
+  return UrlOpener::failures();
 }
 }  // namespace Device
 

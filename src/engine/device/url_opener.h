@@ -22,8 +22,11 @@ class UrlOpener {
   // Refuses (with a log line) what is not acceptable; otherwise runs {kOpener, url}.
   static bool Open(std::string_view url);
 
+  // Addresses that could not be opened: refused, not started, or the opener's failed exit.
+  static int failures();
+
   // Replaces how the opener is started (tests); returns the previous spawner. An empty one
-  // restores the real posix_spawnp.
+  // restores the real posix_spawnp, whose opener's exit status counts too.
   static Spawner SetSpawner(Spawner spawner);
 
  private:

@@ -1,6 +1,7 @@
 #include "game/frontend/register_frontend_types.h"
 
 #include "game/frontend/level_button_clicker.h"
+#include "game/frontend/link_notice.h"
 #include "game/frontend/level_lock_unlock.h"
 #include "game/frontend/level_unlock.h"
 #include "game/frontend/load_main_menu.h"
@@ -23,6 +24,7 @@ void RegisterFrontendTypes() {
   TypeOf<LoadMainMenu>();
   TypeOf<soundsystem>();
   TypeOf<SettingsPage>();
+  TypeOf<LinkNotice>();
 }
 
 }  // namespace sky

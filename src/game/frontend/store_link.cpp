@@ -46,6 +46,10 @@ bool StoreLink::OpenDeveloperPage(std::string_view store, std::string_view devel
   return Open(store, kDeveloperPath, developerId, "developer");
 }
 
+int StoreLink::failures() {
+  return missing_ + Device::failedURLs();
+}
+
 std::string StoreLink::Page(std::string_view store, std::string_view path, std::string_view id) {
   while (!store.empty() && store.back() == '/') store.remove_suffix(1);
   std::string url(store);
@@ -61,6 +65,7 @@ bool StoreLink::Open(std::string_view store, std::string_view path, std::string_
                      std::string_view what) {
   if (id.empty()) {
     LogWarning("store link: no " + std::string(what) + " identifier set");
+    ++missing_;
     return false;
   }
   return Device::OpenURL(Page(store, path, id));

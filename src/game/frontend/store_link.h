@@ -22,10 +22,15 @@ class StoreLink {
   static bool OpenAppPage(std::string_view store, std::string_view appId);
   static bool OpenDeveloperPage(std::string_view store, std::string_view developerId);
 
+  // How many links could not be opened so far: without an identifier, refused by the device, or
+  // with nothing on the computer to open them (known a moment after the link was followed).
+  static int failures();
+
  private:
   static std::string Page(std::string_view store, std::string_view path, std::string_view id);
   static bool Open(std::string_view store, std::string_view path, std::string_view id,
                    std::string_view what);
+  static inline int missing_ = 0;
 };
 
 }  // namespace sky

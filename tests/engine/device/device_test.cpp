@@ -62,7 +62,9 @@ TEST_F(UrlOpenerTest, HandsTheWholeAddressOverAsOneArgument) {
 
 TEST_F(UrlOpenerTest, AFailedStartIsReported) {
   UrlOpener::SetSpawner([](const std::vector<std::string>&) { return false; });
+  const int before = Device::failedURLs();
   EXPECT_FALSE(Device::OpenURL("https://example.org"));
+  EXPECT_EQ(Device::failedURLs(), before + 1);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("example.org"), std::string::npos);
 }
@@ -91,6 +93,26 @@ TEST(UrlOpenerSpawnTest, TheOpenerGetsTheAddressAsItsOnlyArgument) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "1\nhttps://x; rm -rf /\n");
+  fs::remove_all(dir);
+}
+
+// An opener that starts but finds nothing to open the page with fails a moment later.
+TEST(UrlOpenerSpawnTest, AnOpenerEndingInFailureCounts) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sky_opener_f" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  ::setenv("PATH", (dir.string() + ":/usr/bin:/bin").c_str(), 1);
+  const int before = Device::failedURLs();
+  const bool started = Device::OpenURL("https://example.org");
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(started) << "handed on; the failure comes later";
+  for (int i = 0; i < 500 && Device::failedURLs() == before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Device::failedURLs(), before + 1);
   fs::remove_all(dir);
 }
 

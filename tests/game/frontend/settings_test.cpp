@@ -2,6 +2,8 @@
 #include <string>
 
 #include "frontend_fixture.h"
+#include "engine/device/url_opener.h"
+#include "game/frontend/link_notice.h"
 #include "game/frontend/register_frontend_types.h"
 #include "game/frontend/soundsystem.h"
 #include "game/frontend/store_link.h"
@@ -60,6 +62,28 @@ TEST_F(SettingsPanelTest, StoreLinksGoToTheConfiguredPages) {
                         "https://play.google.com/store/apps/details?id=com.skyfang.gunship"}));
   EXPECT_NE(std::find(logLines.begin(), logLines.end(), "More button Pressed"), logLines.end());
   EXPECT_NE(std::find(logLines.begin(), logLines.end(), "Rate button Pressed"), logLines.end());
+}
+
+// A link that cannot be opened says so on the menu for a while; one that opens says nothing.
+TEST_F(SettingsPanelTest, ALinkThatCannotBeOpenedSaysSoOnScreen) {
+  auto* notice = Object("LinkNotice")->AddComponent<LinkNotice>();
+  notice->label = Object("Text")->AddComponent<Text>();
+  notice->seconds = 2;
+  Frames(1);
+  panel->appId = "com.skyfang.gunship";
+  panel->Rateus();
+  Frames(1);
+  EXPECT_EQ(notice->label->text, "") << "handed on";
+  UrlOpener::SetSpawner([](const std::vector<std::string>&) { return false; });
+  panel->Rateus();
+  Frames(1);
+  EXPECT_EQ(notice->label->text, notice->failedText);
+  RealSeconds(2.1);
+  EXPECT_EQ(notice->label->text, "") << "gone after its time";
+  panel->developerId.clear();
+  panel->moreaps();  // no page to open
+  Frames(1);
+  EXPECT_EQ(notice->label->text, notice->failedText);
 }
 
 TEST(StoreLinkAddress, EscapesTheIdentifierAndJoinsTheStoreCleanly) {
