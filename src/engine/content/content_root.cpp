@@ -27,6 +27,9 @@ std::optional<std::filesystem::path> LocateContentRoot(const std::string& flag,
   if (!executable.empty()) {
     const auto beside = executable.parent_path() / ".." / "content";
     if (HoldsContent(beside)) return beside.lexically_normal();
+    // Installed: bin/skyfang and share/skyfang/content.
+    const auto installed = executable.parent_path() / ".." / "share" / "skyfang" / "content";
+    if (HoldsContent(installed)) return installed.lexically_normal();
   }
   const std::filesystem::path source = std::filesystem::path(SKY_SOURCE_DIR) / "content";
   if (HoldsContent(source)) return source;

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <fstream>
 
 #include "content_fixture.h"
 #include "engine/content/content_root.h"
@@ -105,6 +106,13 @@ TEST_F(SceneListTest, TheContentFolderIsFoundByFlagThenEnvironmentThenSourceTree
   EXPECT_EQ(LocateContentRoot("", base_ / "bin" / "skyfang", error), root_);
   EXPECT_EQ(LocateContentRoot("", "/nowhere/bin/skyfang", error),
             std::filesystem::path(SKY_SOURCE_DIR) / "content");
+  // Installed by `cmake --install` or the package: bin/skyfang and share/skyfang/content.
+  const std::filesystem::path usr = base_ / "usr";
+  std::filesystem::create_directories(usr / "bin");
+  std::filesystem::create_directories(usr / "share" / "skyfang" / "content" / "scenes");
+  std::ofstream(usr / "share" / "skyfang" / "content" / "scenes" / "build.json") << "{}";
+  EXPECT_EQ(LocateContentRoot("", usr / "bin" / "skyfang", error),
+            usr / "share" / "skyfang" / "content");
 }
 
 }  // namespace
