@@ -367,7 +367,7 @@ int Main(int argc, char** argv) {
   {
     ContentLoader loader(*content);
     Runtime runtime;
-    const ServicePaths paths{*content, "/nonexistent"};
+    const ServicePaths paths{*content, "/nonexistent", "/nonexistent"};
     InstallPlaySystems(runtime, paths, playerSettings);
     RenderSystem& render = InstallDesktopSystems(runtime, paths, playerSettings, *renderer);
     std::optional<int> index;

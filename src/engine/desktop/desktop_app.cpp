@@ -99,9 +99,9 @@ bool DesktopApp::Open() {
 
 bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader, const PrefsStore& progress) {
   ScreenSize::Set(window_->width(), window_->height());
-  InstallPlaySystems(runtime, {content_, data_}, settings_);
+  InstallPlaySystems(runtime, {content_, data_, config_}, settings_);
   runtime.System<SettingsSystem>()->SetDisplay(display_.get());
-  InstallDesktopSystems(runtime, {content_, data_}, settings_, *renderer_);
+  InstallDesktopSystems(runtime, {content_, data_, config_}, settings_, *renderer_);
 
   if (auto e = loader.Install(runtime)) {
     std::fprintf(stderr, "%s\n", e->c_str());
@@ -320,7 +320,8 @@ int DesktopApp::Run() {
   PrefsStore progress = replay_ ? PrefsStore() : PrefsStore(data_ / "prefs.json");
   progress.Load();
   Prefs::Use(&progress);
-  settings_ = PrefsStore(data_ / InputBindings::kSettingsFile);
+  config_ = ConfigDirectory(options_.dataDir, data_);
+  settings_ = PrefsStore(SettingsFile(config_, data_, InputBindings::kSettingsFile));
   settings_.Load();
 
   int code = 1;

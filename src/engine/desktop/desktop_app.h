@@ -67,6 +67,7 @@ class DesktopApp {
   const AppOptions& options_;
   std::filesystem::path content_;
   std::filesystem::path data_;
+  std::filesystem::path config_;  // the player's settings
   PrefsStore settings_;
   gfx::WindowSettings windowSettings_;
   std::unique_ptr<gfx::Window> window_;

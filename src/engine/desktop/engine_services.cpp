@@ -56,7 +56,8 @@ InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, Pre
   runtime.AddSystem(std::make_unique<PointerSystem>());
   const AdSettings shipped = AdSettings::Load(paths.content / "settings" / "ads.json", {});
   runtime.AddSystem(
-      std::make_unique<AdsSystem>(AdSettings::Load(paths.data / "ads.json", shipped)));
+      std::make_unique<AdsSystem>(
+          AdSettings::Load(SettingsFile(paths.config, paths.data, "ads.json"), shipped)));
   return *input;
 }
 
@@ -82,7 +83,9 @@ HeadlessHooks HeadlessGameHooks(const AppOptions& options) {
     ServicePaths paths;
     paths.content = LocateContentRoot(options.contentDir, options.executable, error).value();
     paths.data = DataDirectory(options.dataDir, error).value();
-    *settings = PrefsStore(paths.data / InputBindings::kSettingsFile);
+    paths.config = ConfigDirectory(options.dataDir, paths.data);
+    *settings =
+        PrefsStore(SettingsFile(paths.config, paths.data, InputBindings::kSettingsFile));
     settings->Load();
     InstallPlaySystems(runtime, paths, *settings);
     runtime.System<UiSystem>()->SetDrawing(false);  // nobody sees it

@@ -16,10 +16,12 @@ namespace gfx {
 class Renderer;
 }
 
-// Where a run's services find their files: the content folder and the player's data folder.
+// Where a run's services find their files: the content folder, the player's data folder and
+// the folder of the player's settings.
 struct ServicePaths {
   std::filesystem::path content;
   std::filesystem::path data;
+  std::filesystem::path config;
 };
 
 // Makes the engine modules' component types known by name to scene files: bodies and
