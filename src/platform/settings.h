@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,13 +85,24 @@ void SetRenderScale(int percent);
 std::vector<ControlAction> actions();
 // The next key or gamepad button pressed (from the next frame on) becomes the action's key or
 // gamepad binding, in place of the ones of the same kind it had; the mouse buttons it has stay.
-// A control taken this way leaves any other action it was bound to. Escape cancels and stays
-// bound where it was. False, and nothing waits, when the id names no action.
+// A control another action has is not taken before the player agrees (see rebindConflict).
+// Escape cancels and stays bound where it was. False, and nothing waits, when the id names no action.
 bool BeginRebind(std::string_view action);
 bool rebinding();
 // The id of the action waiting for a control, or empty.
 std::string rebindingAction();
 void CancelRebind();
+// A control pressed for a rebind that another action has: the rebind waits for the player to
+// say whether the action takes it ("Rockets" takes "W" from "Fly forward").
+struct RebindConflict {
+  std::string action;   // "rockets"
+  std::string label;    // "Rockets"
+  std::string control;  // "W"
+  std::string holder;   // "Fly forward"
+};
+std::optional<RebindConflict> rebindConflict();
+// Takes the control from the other action for the waiting one; CancelRebind keeps it there.
+void ConfirmRebind();
 // Every action back to its default controls.
 void ResetBindings();
 

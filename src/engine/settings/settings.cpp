@@ -178,4 +178,16 @@ void ResetBindings() {
   if (SettingsSystem* s = SettingsSystem::Find()) s->ResetBindings();
 }
 
+std::optional<RebindConflict> rebindConflict() {
+  const SettingsSystem* s = SettingsSystem::Find();
+  if (!s || !s->conflict()) return std::nullopt;
+  const SettingsSystem::Conflict& c = *s->conflict();
+  return RebindConflict{IdOf(c.action), std::string(InputBindings::Title(c.action)),
+                        InputBindings::Format({c.pressed}), std::string(InputBindings::Title(c.holder))};
+}
+
+void ConfirmRebind() {
+  if (SettingsSystem* s = SettingsSystem::Find()) s->ConfirmRebind();
+}
+
 }  // namespace sky::Settings

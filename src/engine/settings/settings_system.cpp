@@ -73,6 +73,7 @@ InputBindings SettingsSystem::bindings() const {
 
 void SettingsSystem::ResetBindings() {
   rebinding_.reset();
+  conflict_.reset();
   InputBindings reset = bindings();
   const InputBindings defaults = InputBindings::Defaults();
   for (int i = 0; i < kActions; ++i) {
@@ -84,6 +85,7 @@ void SettingsSystem::ResetBindings() {
 }
 
 void SettingsSystem::BeginRebind(InputAction action) {
+  conflict_.reset();
   rebinding_ = action;
   rebindFrame_ = Time::frameCount();
 }
@@ -100,7 +102,27 @@ void SettingsSystem::BeforeUpdate() {
     Log("settings: rebinding " + Describe(action) + " cancelled");
     return;
   }
-  Rebind(action, pressed.front());
+  const InputSource& control = pressed.front();
+  const InputBindings now = bindings();
+  for (int i = 0; i < kActions; ++i) {
+    const auto other = static_cast<InputAction>(i);
+    const std::vector<InputSource>& theirs = now.sources(other);
+    if (other == action || std::find(theirs.begin(), theirs.end(), control) == theirs.end())
+      continue;
+    // Asked first: the player may not want to leave the other action without it.
+    conflict_ = Conflict{action, control, other};
+    Log("settings: " + InputBindings::Format({control}) + " does " + Describe(other) +
+        "; waiting to hear whether " + Describe(action) + " takes it");
+    return;
+  }
+  Rebind(action, control);
+}
+
+void SettingsSystem::ConfirmRebind() {
+  if (!conflict_) return;
+  const Conflict c = *conflict_;
+  conflict_.reset();
+  Rebind(c.action, c.pressed);
 }
 
 void SettingsSystem::Rebind(InputAction action, const InputSource& pressed) {

@@ -56,10 +56,23 @@ class SettingsSystem : public EngineSystem {
   void ResetBindings();
 
   // The next key or gamepad control that goes down in a later frame rebinds `action` (see
-  // Settings::BeginRebind); Escape cancels.
+  // Settings::BeginRebind); Escape cancels. A control another action has waits as a conflict
+  // until ConfirmRebind takes it from that action or CancelRebind keeps it there.
   void BeginRebind(InputAction action);
-  void CancelRebind() { rebinding_.reset(); }
-  std::optional<InputAction> rebinding() const { return rebinding_; }
+  void CancelRebind() {
+    rebinding_.reset();
+    conflict_.reset();
+  }
+  std::optional<InputAction> rebinding() const {
+    return conflict_ ? std::optional(conflict_->action) : rebinding_;
+  }
+  struct Conflict {
+    InputAction action;   // being rebound
+    InputSource pressed;  // the control pressed for it
+    InputAction holder;   // the action that has it now
+  };
+  const std::optional<Conflict>& conflict() const { return conflict_; }
+  void ConfirmRebind();
 
   // Before the frame rules, when this frame's input is in: completes a rebind.
   void BeforeUpdate() override;
@@ -73,6 +86,7 @@ class SettingsSystem : public EngineSystem {
   PrefsStore& store_;
   DisplayControl* display_ = nullptr;
   std::optional<InputAction> rebinding_;
+  std::optional<Conflict> conflict_;
   int rebindFrame_ = 0;  // the frame the rebind began in; its own presses do not count
 };
 

@@ -130,6 +130,8 @@ void SettingsPage::Start() {
 
 void SettingsPage::Update() {
   if (!Page || !Page->activeInHierarchy()) return;
+  // Back on the question of a taken control keeps it where it is.
+  if (Settings::rebindConflict() && Input::TakeBack()) Settings::CancelRebind();
   // The key that ended a rebind (Escape among them) does nothing else on this page.
   bool rebindEnded = false;
   if (!waiting_.empty() && Settings::rebindingAction() != waiting_) {
@@ -177,6 +179,8 @@ void SettingsPage::SettingsFunc(std::string id) {
       {"InvertNose", &SettingsPage::ToggleInvertNose, true},
       {"MouseSteer", &SettingsPage::ToggleMouseSteer, true},
       {"ResetControls", &SettingsPage::ResetControls, true},
+      {"TakeControl", &SettingsPage::TakeControl, true},
+      {"KeepControl", &SettingsPage::KeepControl, true},
   };
   const PageButton* button = FindButton(kButtons, id);
   if (!button) {
@@ -251,6 +255,18 @@ void SettingsPage::ResetControls() {
   Settings::ResetBindings();
 }
 
+void SettingsPage::TakeControl() {
+  if (!Settings::rebindConflict()) return;
+  Settings::ConfirmRebind();
+  waiting_.clear();
+}
+
+void SettingsPage::KeepControl() {
+  if (!Settings::rebindConflict()) return;
+  Settings::CancelRebind();
+  waiting_.clear();
+}
+
 void SettingsPage::Close() {
   if (!waiting_.empty()) Settings::CancelRebind();
   waiting_.clear();
@@ -293,9 +309,18 @@ void SettingsPage::Refresh() {
       if (Text* t = binding->GetComponent<Text>())
         t->text = waiting ? waitingText : ShowBinding(a.binding);
   }
-  Show(Hint, waitingFor.empty()
-                 ? hintText
-                 : "Press a key or gamepad button for " + waitingFor + " (Esc cancels).");
+  const std::optional<Settings::RebindConflict> conflict = Settings::rebindConflict();
+  SetActive(ConflictPrompt, conflict.has_value());
+  if (conflict) {
+    const std::string control = ShowBinding(conflict->control);
+    Show(ConflictText, control + " does " + conflict->holder + ". Take it for " + conflict->label +
+                           "? " + conflict->holder + " loses it.");
+    Show(Hint, control + " is taken: TAKE IT or KEEP (Esc keeps it).");
+  } else {
+    Show(Hint, waitingFor.empty()
+                   ? hintText
+                   : "Press a key or gamepad button for " + waitingFor + " (Esc cancels).");
+  }
 }
 
 void SettingsPage::Describe(TypeInfo<SettingsPage>& t) {
@@ -320,6 +345,8 @@ void SettingsPage::Describe(TypeInfo<SettingsPage>& t) {
       .Field("ResolutionRight", &SettingsPage::ResolutionRight)
       .Field("Controls", &SettingsPage::Controls)
       .Field("Hint", &SettingsPage::Hint)
+      .Field("ConflictPrompt", &SettingsPage::ConflictPrompt)
+      .Field("ConflictText", &SettingsPage::ConflictText)
       .Field("waitingText", &SettingsPage::waitingText)
       .Field("unavailableText", &SettingsPage::unavailableText)
       .Field("hintText", &SettingsPage::hintText)

@@ -43,6 +43,10 @@ class SettingsPage : public Behaviour {
   // "Change" button.
   Ref<SceneObject> Controls;
   Ref<Text> Hint;  // what the page expects of the player
+  // Shown while a control pressed for a rebind belongs to another action: its question, and the
+  // buttons "TakeControl" (the default) and "KeepControl"; Escape keeps it too.
+  Ref<SceneObject> ConflictPrompt;
+  Ref<Text> ConflictText;
   std::string waitingText = "Press a key...";
   std::string unavailableText = "Not available";
   std::string hintText = "Changes are saved at once.";
@@ -54,7 +58,7 @@ class SettingsPage : public Behaviour {
   // The page's buttons: "Open", "Close", "MasterDown", "MasterUp", "EffectsDown", "EffectsUp",
   // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "Vsync",
   // "FrameCap" (the next cap, round again after the last), "ReduceMotion", "InvertNose",
-  // "MouseSteer", "ResetControls".
+  // "MouseSteer", "ResetControls", "TakeControl", "KeepControl".
   void SettingsFunc(std::string id);
   // A row's "Change" button: waits for a control for the action of that id.
   void ChangeControl(std::string action);
@@ -75,6 +79,8 @@ class SettingsPage : public Behaviour {
   void ToggleInvertNose();
   void ToggleMouseSteer();
   void ResetControls();
+  void TakeControl();
+  void KeepControl();
 
   std::string waiting_;  // the action this page waits for a control for
 };

@@ -159,9 +159,32 @@ TEST_F(SettingsTest, RebindTakesTheNextKeyOrPadControlAndSurvivesReloading) {
   EXPECT_TRUE(input->ActionDown(InputAction::Gun));
 }
 
-TEST_F(SettingsTest, AControlTakenLeavesTheActionThatHadIt) {
+// Rockets rebound to W, which flies forward: the rebind asks first and names the action that
+// has it; kept, nothing changes; taken, that action loses it.
+TEST_F(SettingsTest, AControlOfAnotherActionIsTakenOnlyWhenThePlayerSaysSo) {
+  Settings::BeginRebind("rockets");
+  TapKey("W");
+  const std::optional<Settings::RebindConflict> asked = Settings::rebindConflict();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->action, "rockets");
+  EXPECT_EQ(asked->label, "Rockets");
+  EXPECT_EQ(asked->control, "w");
+  EXPECT_EQ(asked->holder, "Fly forward");
+  EXPECT_TRUE(Settings::rebinding()) << "still waiting, for an answer";
+  TapKey("Q");  // another key meanwhile binds nothing
+  EXPECT_EQ(Binding("rockets"), "k, mouse right, pad lefttrigger");
+  Settings::CancelRebind();
+  EXPECT_FALSE(Settings::rebindConflict());
+  EXPECT_EQ(Binding("rockets"), "k, mouse right, pad lefttrigger");
+  EXPECT_EQ(Binding("move_up"), "w");
+  EXPECT_FALSE(store->HasKey("input.rockets")) << "kept: nothing saved";
+
   Settings::BeginRebind("gun");
   TapKey("K");
+  ASSERT_TRUE(Settings::rebindConflict());
+  EXPECT_EQ(Settings::rebindConflict()->holder, "Rockets");
+  Settings::ConfirmRebind();
+  EXPECT_FALSE(Settings::rebinding());
   EXPECT_EQ(Binding("gun"), "k, mouse left, pad righttrigger");
   EXPECT_EQ(Binding("rockets"), "mouse right, pad lefttrigger");
   EXPECT_EQ(Reloaded(InputAction::Rockets), "mouse right, pad lefttrigger");

@@ -209,6 +209,37 @@ TEST_F(SettingsPageTest, ChangeWaitsForAKeyAndShowsTheNewBinding) {
   EXPECT_EQ(RowText("gun", "Binding"), "J / Mouse left / Pad RT");
 }
 
+// Rockets to W: the page asks, naming Fly forward; Escape keeps W there, TAKE IT moves it.
+TEST_F(SettingsPageTest, ATakenKeyIsAskedAboutFirst) {
+  page->ConflictPrompt = Object("Conflict", false);
+  page->ConflictText = Object("Question")->AddComponent<Text>();
+  page->ChangeControl("gun");
+  TapKey("W");
+  EXPECT_TRUE(page->ConflictPrompt->activeSelf());
+  EXPECT_EQ(page->ConflictText->text,
+            "W does Fly forward. Take it for Gun? Fly forward loses it.");
+  EXPECT_NE(page->Hint->text.find("TAKE IT"), std::string::npos);
+  TapKey("Escape");
+  EXPECT_FALSE(page->ConflictPrompt->activeSelf());
+  EXPECT_TRUE(PageOpen()) << "Escape answered the question, nothing more";
+  EXPECT_EQ(RowText("gun", "Binding"), "J / Mouse left / Pad RT");
+
+  page->ChangeControl("gun");
+  TapKey("W");
+  page->SettingsFunc("TakeControl");
+  EXPECT_FALSE(page->ConflictPrompt->activeSelf());
+  EXPECT_EQ(RowText("gun", "Binding"), "W / Mouse left / Pad RT");
+  EXPECT_EQ(store->GetString("input.move_up"), "");
+  EXPECT_EQ(page->Hint->text, page->hintText);
+
+  page->ChangeControl("gun");
+  TapKey("S");
+  page->SettingsFunc("KeepControl");
+  EXPECT_EQ(RowText("gun", "Binding"), "W / Mouse left / Pad RT");
+  EXPECT_EQ(store->GetString("input.move_down"), "s") << "kept where it was";
+  EXPECT_EQ(page->Hint->text, page->hintText);
+}
+
 TEST_F(SettingsPageTest, EscapeCancelsTheWaitThenClosesThePage) {
   page->ChangeControl("back");
   TapKey("Escape");
