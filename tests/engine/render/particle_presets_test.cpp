@@ -38,12 +38,13 @@ class ParticlePresetsTest : public ::testing::Test {
 
 TEST_F(ParticlePresetsTest, TheShippedEffectsAimAndLastAsTheyShould) {
   EXPECT_EQ(ParticlePresetNames(),
-            (std::vector<std::string>{"dust", "explosion", "fire", "missile_trail", "muzzle_flash",
-                                      "smoke", "splash"}));
+            (std::vector<std::string>{"debris", "dust", "explosion", "fire", "missile_trail",
+                                      "muzzle_flash", "smoke", "splash"}));
   EXPECT_EQ(FindParticlePreset("explosion", 1)->aim, EffectAim::Up);
   EXPECT_EQ(FindParticlePreset("muzzle_flash", 1)->aim, EffectAim::Forward);
   EXPECT_EQ(FindParticlePreset("missile_trail", 1)->aim, EffectAim::Back);
   EXPECT_FLOAT_EQ(*ParticlePresetLength("explosion"), 3.5f) << "the smoke of the blast";
+  EXPECT_FLOAT_EQ(*ParticlePresetLength("debris"), 2.6f) << "a kill's pieces, falling";
   EXPECT_EQ(*ParticlePresetLength("smoke"), Mathf::Infinity);
   EXPECT_EQ(*ParticlePresetLength("fire"), Mathf::Infinity) << "a wreck burns until it goes";
   EXPECT_EQ(*ParticlePresetLength("dust"), Mathf::Infinity) << "while the truck drives";
@@ -71,6 +72,23 @@ TEST_F(ParticlePresetsTest, ShippedEffectsLookTheirPart) {
   for (const Billboard& b : out) EXPECT_GT(b.position.y, -0.7f) << "drops start upwards";
   Simulate(water, 3.0f);
   EXPECT_EQ(water.liveCount(), 0u) << "and are all gone after a few seconds";
+
+  // A kill's debris flies out, then falls: lower at 2 s than at 1 s, gone after 3 s.
+  ParticleSystem wreck;
+  wreck.Play(Effect("debris"), {});
+  const auto meanHeight = [&] {
+    std::vector<Billboard> pieces;
+    wreck.AppendBillboards(pieces);
+    double sum = 0;
+    for (const Billboard& b : pieces) sum += b.position.y;
+    return pieces.empty() ? 0.0 : sum / pieces.size();
+  };
+  Simulate(wreck, 1.0f);
+  const double at1 = meanHeight();
+  Simulate(wreck, 1.0f);
+  EXPECT_LT(meanHeight(), at1);
+  Simulate(wreck, 1.0f);
+  EXPECT_EQ(wreck.liveCount(), 0u);
 
   // A muzzle flash is gone within a tenth of a second.
   ParticleSystem gun;
