@@ -109,9 +109,11 @@ def share(path, box, test):
     return sum(1 for p in px if test(p)) / len(px)
 
 def clock(path):
-    # The HUD's clock in the top middle of the screen: its light digits on the dark face.
+    # The HUD's clock in the top middle of the screen: where its light digits are on the dark
+    # face. The face's blended edge takes a shade from the scene behind it, so only the digits
+    # count.
     rows, bpp = region(path, 0.44, 0.02, 0.56, 0.085)
-    return b''.join(rows)
+    return bytes(1 if min(r[i:i + 3]) > 150 else 0 for r in rows for i in range(0, len(r), bpp))
 
 out = sys.argv[1]
 orange = lambda p: p[0] > 170 and 60 < p[1] < 125 and p[2] < 70
