@@ -3,7 +3,8 @@
 namespace sky {
 
 // Whether the mission's combat overlays are up: while the gunship flies a running mission, not
-// behind the briefing, the pause panel or a result panel.
+// behind the briefing, the pause panel or a result panel, in the missions and boss fights as in
+// the classic campaign's scenes.
 bool CombatOverlaysShown();
 
 }  // namespace sky
