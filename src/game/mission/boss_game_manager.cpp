@@ -1,8 +1,7 @@
 #include "game/mission/boss_game_manager.h"
 
-#include <cmath>
-
 #include "game/mission/ads_manager.h"
+#include "game/mission/fight_screen.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/leave_bullets.h"
 #include "game/player/player_control.h"
@@ -30,10 +29,6 @@ void SetActive(const Ref<SceneObject>& o, bool active) {
 void FillHealthBar() {
   if (PlayerControl::ints && PlayerControl::ints->HealthBar)
     PlayerControl::ints->HealthBar->SetFillAmount(1);
-}
-
-std::string Clock(double v) {
-  return " " + FormatPadded(v, 2) + " ";
 }
 
 }  // namespace
@@ -67,17 +62,8 @@ void BossGameManager::Start() {
   SetActive(Player, true);
   isStart1 = true;
 
-  Prefs::SetInt(keys::Medkits, 5);
-  Prefs::SetInt(keys::WeaponRefill, 5);
-  ShowStored(medkitsText, keys::Medkits);
-  ShowStored(weaponRefillText, keys::WeaponRefill);
-
-  for (const Ref<SceneObject>& heli : HeliCopters) SetActive(heli, false);
-  const int selected = Prefs::GetInt(keys::SelectedHeli);
-  if (selected >= 0 && static_cast<size_t>(selected) < HeliCopters.size())
-    SetActive(HeliCopters[static_cast<size_t>(selected)], true);
-  else
-    LogError("BossGameManager: no helicopter model " + std::to_string(selected));
+  fight_screen::StockSupplies(medkitsText, weaponRefillText);
+  fight_screen::ShowChosenHelicopter(HeliCopters, "BossGameManager");
 
   const Ref<BossGameManager> self(this);
   FightRecord::Begin(
@@ -98,9 +84,7 @@ void BossGameManager::Update() {
     LevelFailed();
   }
   if (Starttimer && Timer) {
-    const double elapsed = Time::time() - Starttime;
-    const int minutes = static_cast<int>(elapsed) / 60;
-    Timer->text = Clock(minutes) + ":" + Clock(std::fmod(elapsed, 60.0));
+    Timer->text = fight_screen::ClockText(Time::time() - Starttime);
   }
   if (Coin) Coin->text = "$ " + std::to_string(Wallet::reward());
   BackKey();

@@ -1,9 +1,9 @@
 #include "game/mission/game_manager.h"
 
 #include <cctype>
-#include <cmath>
 
 #include "game/mission/ads_manager.h"
+#include "game/mission/fight_screen.h"
 #include "game/mission/leave_bullets.h"
 #include "game/player/player_control.h"
 #include "game/state/chosen_level.h"
@@ -35,11 +35,6 @@ void Add(std::string_view key, int amount) {
 void FillHealthBar() {
   if (PlayerControl::ints && PlayerControl::ints->HealthBar)
     PlayerControl::ints->HealthBar->SetFillAmount(1);
-}
-
-// " 00 ": a space, at least two digits (halves rounded away from zero), a space.
-std::string Clock(double v) {
-  return " " + FormatPadded(v, 2) + " ";
 }
 
 }  // namespace
@@ -95,17 +90,8 @@ void GameManager::Start() {
   SetActive(Player, true);
   Time::SetTimeScale(kHeldTimeScale);
 
-  Prefs::SetInt(keys::Medkits, 5);
-  Prefs::SetInt(keys::WeaponRefill, 5);
-  ShowStored(medkitsText, keys::Medkits);
-  ShowStored(weaponRefillText, keys::WeaponRefill);
-
-  for (const Ref<SceneObject>& heli : HeliCopters) SetActive(heli, false);
-  const int selected = Prefs::GetInt(keys::SelectedHeli);
-  if (selected >= 0 && static_cast<size_t>(selected) < HeliCopters.size())
-    SetActive(HeliCopters[static_cast<size_t>(selected)], true);
-  else
-    LogError("GameManager: no helicopter model " + std::to_string(selected));
+  fight_screen::StockSupplies(medkitsText, weaponRefillText);
+  fight_screen::ShowChosenHelicopter(HeliCopters, "GameManager");
 
   const Ref<GameManager> self(this);
   FightRecord::Begin(
@@ -126,9 +112,7 @@ void GameManager::Update() {
     LevelFailed();
   }
   if (Starttimer && Timer) {
-    const double elapsed = Time::time() - Starttime;
-    const int minutes = static_cast<int>(elapsed) / 60;
-    Timer->text = Clock(minutes) + ":" + Clock(std::fmod(elapsed, 60.0));
+    Timer->text = fight_screen::ClockText(Time::time() - Starttime);
   }
   if (Coin) Coin->text = "$ " + std::to_string(Wallet::reward());
   BackKey();
