@@ -12,22 +12,11 @@ namespace {
 
 std::string Part(double v) { return " " + FormatPadded(v, 2) + " "; }
 
-void ShowStored(const Ref<Text>& label, std::string_view key) {
-  if (label) label->text = std::to_string(Prefs::GetInt(key));
-}
-
 }  // namespace
 
 std::string ClockText(double elapsed) {
   const int minutes = static_cast<int>(elapsed) / 60;
   return Part(minutes) + ":" + Part(std::fmod(elapsed, 60.0));
-}
-
-void StockSupplies(const Ref<Text>& medkits, const Ref<Text>& refills) {
-  Prefs::SetInt(keys::Medkits, 5);
-  Prefs::SetInt(keys::WeaponRefill, 5);
-  ShowStored(medkits, keys::Medkits);
-  ShowStored(refills, keys::WeaponRefill);
 }
 
 void ShowChosenHelicopter(const std::vector<Ref<SceneObject>>& models, std::string_view who) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/scene.h"
-#include "platform/ui.h"
 
 namespace sky::fight_screen {
 
@@ -14,9 +13,6 @@ namespace sky::fight_screen {
 // The fight clock's text for the seconds since it started: " MM : SS " (each part at least two
 // digits, the seconds' halves rounded away from zero).
 std::string ClockText(double elapsed);
-
-// Five medkits and five weapon refills for the fight, shown on their buttons.
-void StockSupplies(const Ref<Text>& medkits, const Ref<Text>& refills);
 
 // Only the helicopter model the player chose in the hangar shows; `who` names the controller in
 // the error for a choice without a model.
