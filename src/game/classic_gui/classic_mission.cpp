@@ -2,7 +2,9 @@
 
 #include "game/classic_gui/all_gui.h"
 #include "game/classic_gui/classic_entry.h"
+#include "game/mission/fight_supplies.h"
 #include "game/player/player_control.h"
+#include "game/state/fight_buttons.h"
 #include "game/state/global_engine.h"
 #include "game/state/mission_stats.h"
 #include "game/state/wallet.h"
@@ -54,6 +56,27 @@ void ClassicMission::Start() {
     briefing->text = titles[static_cast<size_t>(chosen)];
   Wallet::ClearReward();
   MissionStats::Reset();
+  FightSupplies::Stock(medkitsText, weaponRefillText);
+  const Ref<ClassicMission> self(this);
+  FightButtons::Open([self](const std::string& id) {
+    if (self) self->Press(id);
+  });
+}
+
+void ClassicMission::Press(std::string id) {
+  static constexpr ButtonId<ClassicMission> kButtons[] = {
+      {"ApplyMedkit", &ClassicMission::ApplyMedkit},
+      {"WeaponRefill", &ClassicMission::ApplyWeaponRefill},
+  };
+  if (const auto* button = FindButton(kButtons, id)) (this->*button->press)();
+}
+
+void ClassicMission::ApplyMedkit() {
+  FightSupplies::UseMedkit(medkitsText);
+}
+
+void ClassicMission::ApplyWeaponRefill() {
+  FightSupplies::UseRefill(weaponRefillText);
 }
 
 void ClassicMission::Update() {
@@ -119,11 +142,14 @@ void ClassicMission::Describe(TypeInfo<ClassicMission>& t) {
       .Field("failPanel", &ClassicMission::failPanel)
       .Field("checkPeriod", &ClassicMission::checkPeriod)
       .Field("failPanelDelay", &ClassicMission::failPanelDelay)
+      .Field("medkitsText", &ClassicMission::medkitsText)
+      .Field("weaponRefillText", &ClassicMission::weaponRefillText)
       .Field("mission", &ClassicMission::mission)
       .Field("started", &ClassicMission::started)
       .Field("won", &ClassicMission::won)
       .Field("lost", &ClassicMission::lost)
       .Field("enemiesLeft", &ClassicMission::enemiesLeft)
+      .Method("Press", &ClassicMission::Press)
       .Method("PlayNext", &ClassicMission::PlayNext);
 }
 

@@ -16,6 +16,9 @@ namespace sky {
 // (`AllGUI.MissionClear`), the gunship lost fails it (`AllGUI.MissionFail`). The start and the
 // end of a mission each happen in one place, Begin and End.
 //
+// It hands out the fight's medkits and weapon refills as the mission scene does, through its
+// own buttons (Press), which the pilots reach too.
+//
 // The classic fail sequence only waits; once it is over this shows the failed panel, whose
 // buttons replay or go back to the menu, so a lost mission never leaves the player stranded.
 class ClassicMission : public Behaviour {
@@ -30,6 +33,8 @@ class ClassicMission : public Behaviour {
   Ref<SceneObject> failPanel;              // shown when the fail sequence has run
   float checkPeriod = 1;                   // seconds between two counts of the enemies
   float failPanelDelay = 5;                // the fail sequence's length
+  Ref<Text> medkitsText;                   // medkits left, on the medkit button
+  Ref<Text> weaponRefillText;              // weapon refills left, on the refill button
   // How it is going; set by the rules, read by runs and tests.
   int mission = 0;  // the mission being played
   bool started = false;
@@ -39,6 +44,9 @@ class ClassicMission : public Behaviour {
 
   void Start() override;
   void Update() override;
+
+  // The mission's own buttons, by id: "ApplyMedkit", "WeaponRefill".
+  void Press(std::string id);
 
   // The next mission from the "next" panel; the last one is followed by the campaign's menu.
   void PlayNext();
@@ -50,6 +58,8 @@ class ClassicMission : public Behaviour {
   void Begin();
   void End(bool win);
   Routine ShowFailPanel();
+  void ApplyMedkit();
+  void ApplyWeaponRefill();
 
   SceneObject* active_ = nullptr;
   int startFrame_ = 0;

@@ -7,6 +7,7 @@
 #include "game/mission/fight_supplies.h"
 #include "game/player/player_control.h"
 #include "game/state/chosen_level.h"
+#include "game/state/fight_buttons.h"
 #include "game/state/fight_record.h"
 #include "game/state/mission_stats.h"
 #include "game/state/wallet.h"
@@ -85,12 +86,12 @@ void FightController::BeginFight(const std::vector<std::string>& texts, const Re
   fight_screen::ShowChosenHelicopter(HeliCopters, rules_.who);
 
   const Ref<FightController> self(this);
-  FightRecord::Begin(
-      std::string(rules_.kind), Level_no, Player,
-      [self](const std::string& id) {
-        if (self) self->GamePlayFun(id);
-      },
-      [self] { return self ? self->FightTime() : 0.0; });
+  const auto press = [self](const std::string& id) {
+    if (self) self->GamePlayFun(id);
+  };
+  FightButtons::Open(press);
+  FightRecord::Begin(std::string(rules_.kind), Level_no, Player, press,
+                     [self] { return self ? self->FightTime() : 0.0; });
 }
 
 double FightController::FightTime() const {

@@ -7,6 +7,7 @@
 #include "game/damage/ship_destroyer.h"
 #include "game/damage/truck_destroyer.h"
 #include "game/player/manage_health.h"
+#include "game/state/fight_buttons.h"
 #include "game/state/global_game_state.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -87,7 +88,7 @@ void Autopilot::TakeRefill() {
       GlobalGameState::c_missileCount > GlobalGameState::kFullMissiles * kRefillShare)
     return;
   nextRefill_ = now + kRefillPause;
-  SendMessage(FindObject("GameManager"), "GamePlayFun", std::string("WeaponRefill"));
+  FightButtons::Press("WeaponRefill");
 }
 
 void Autopilot::TakeMedkit() {
@@ -96,7 +97,7 @@ void Autopilot::TakeMedkit() {
   if (now < nextMedkit_) return;
   if (GlobalGameState::myhealth > GlobalGameState::maxHealth * kMedkitShare) return;
   nextMedkit_ = now + kMedkitPause;
-  SendMessage(FindObject("GameManager"), "GamePlayFun", std::string("ApplyMedkit"));
+  FightButtons::Press("ApplyMedkit");
 }
 
 bool Autopilot::Alive(const SceneObject* enemy) {

@@ -72,7 +72,7 @@ class Autopilot : public Behaviour {
   // The heading error, turning on the side it began when the target is behind.
   float SteadyTurn(float yawError);
   void Apply(const Controls& c);
-  // Presses the mission screen's medkit button when the armour runs low.
+  // Presses the fight's medkit button when the armour runs low.
   void TakeMedkit();
   // Presses its weapon refill button when the gun or the rockets run low.
   void TakeRefill();

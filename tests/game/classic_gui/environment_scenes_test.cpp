@@ -8,10 +8,15 @@
 #include "classic_fixture.h"
 #include "game/classic_gui/classic_mission.h"
 #include "game/frontend/load_scene.h"
+#include "game/player/human_pilot.h"
+#include "game/state/fight_buttons.h"
+#include "game/state/global_game_state.h"
+#include "game/state/prefs_keys.h"
 #include "engine/audio/register_clip_names.h"
 #include "engine/content/content_loader.h"
 #include "engine/gfx/named_textures.h"
 #include "platform/assets.h"
+#include "platform/prefs.h"
 #include "platform/reflect.h"
 #include "support/registration.h"
 #include "support/shipped_menu.h"
@@ -91,6 +96,48 @@ TEST_F(EnvironmentScenesTest, EachSceneHostsItsThreeMissionsAndTheyBringEveryKin
   EXPECT_EQ(missions, 30);
   EXPECT_EQ(met.size(), std::size(kinds));
   EXPECT_EQ(hulls, (std::set<std::string>{"Destroyer", "PatrolBoat", "house"}));
+}
+
+TEST_F(EnvironmentScenesTest, MedkitsAndRefillsReachTheMissionFromItsButtonsAndFromThePilots) {
+  using G = GlobalGameState;
+  for (int first = 1; first <= 28; first += 3) {
+    const std::string scene(LoadScene::EnvironmentOf(first));
+    SCOPED_TRACE(scene);
+    ASSERT_FALSE(Load(scene));
+    Frames(1);
+    SceneObject* medkit = At("UI Root/HUD/Medkit");
+    SceneObject* refill = At("UI Root/HUD/Refill");
+    ASSERT_NE(medkit, nullptr);
+    ASSERT_NE(refill, nullptr);
+    const Text* medkits = At("UI Root/HUD/Medkit/Badge/Count")->GetComponent<Text>();
+    const Text* refills = At("UI Root/HUD/Refill/Badge/Count")->GetComponent<Text>();
+    EXPECT_EQ(Prefs::GetInt(keys::Medkits), 5);
+    EXPECT_EQ(medkits->text, "5");
+    // The human-limited pilot clicks the screen's buttons.
+    const auto* human = At("Player")->GetComponent<HumanPilot>();
+    EXPECT_EQ(human->medkitButton.get(), medkit->GetComponent<Button>());
+    EXPECT_EQ(human->refillButton.get(), refill->GetComponent<Button>());
+
+    // By the button, as a person presses it, and by the autopilot's way in.
+    G::myhealth = 200;
+    medkit->GetComponent<Button>()->Click();
+    EXPECT_EQ(G::myhealth, G::maxHealth);
+    G::myhealth = 200;
+    FightButtons::Press("ApplyMedkit");
+    EXPECT_EQ(G::myhealth, G::maxHealth);
+    EXPECT_EQ(Prefs::GetInt(keys::Medkits), 3);
+    EXPECT_EQ(medkits->text, "3");
+    FightButtons::Press("ApplyMedkit");
+    EXPECT_EQ(Prefs::GetInt(keys::Medkits), 3) << "none used at full health";
+
+    G::c_bulletCount = 10;
+    refill->GetComponent<Button>()->Click();
+    EXPECT_EQ(G::c_bulletCount, G::kFullBullets);
+    G::c_missileCount = 0;
+    FightButtons::Press("WeaponRefill");
+    EXPECT_EQ(G::c_missileCount, G::kFullMissiles);
+    EXPECT_EQ(refills->text, "3");
+  }
 }
 
 }  // namespace
