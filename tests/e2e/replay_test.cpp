@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -130,6 +131,35 @@ TEST_F(ReplayTest, ABossFightIsRecordedAndPlaysBackTheSame) {
   const RunResult p = Replay(files[0]);
   EXPECT_EQ(p.code, 0) << p.out << p.err;
   EXPECT_NE(p.out.find("recorded boss 0 "), std::string::npos) << p.out;
+}
+
+TEST_F(ReplayTest, AClassicMissionWonAndLostIsRecordedAndPlaysBackTheSame) {
+  // Reached as a player reaches it: the classic screens, the mission's card, the loading
+  // scene, the mission's own opening panel closed, then flown by the human-limited pilot or
+  // by nobody.
+  for (const bool flown : {true, false}) {
+    SCOPED_TRACE(flown ? "won" : "lost");
+    fs::remove_all(dataDir_);
+    std::vector<std::string> args = {"--headless", "--classic", "1", "--data-dir", dataDir_.string()};
+    if (flown) args.insert(args.end(), {"--autopilot", "human"});
+    const RunResult r = Binary(args);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const std::vector<fs::path> files = Recordings();
+    ASSERT_EQ(files.size(), 1u) << "the menu and the loading scene are no fight";
+    const std::string outcome = flown ? "won" : "lost";
+    EXPECT_TRUE(DatedName(files[0].filename().string(), "_classic-1_" + outcome + ".replay"))
+        << files[0];
+    std::string error;
+    const std::optional<ReplayRecording> rec = ReplayFile::Read(files[0], error);
+    ASSERT_TRUE(rec) << error;
+    std::vector<std::string> between;
+    for (const ReplayFrame& f : rec->frames) between.insert(between.end(), f.before.begin(), f.before.end());
+    EXPECT_NE(std::find(between.begin(), between.end(), "button objfuntion"), between.end())
+        << "the opening panel closed is noted";
+    const RunResult p = Replay(files[0]);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    ExpectMatch(p.out, "classic 1", outcome);
+  }
 }
 
 TEST_F(ReplayTest, PlayingBackNeverTouchesSavedProgress) {

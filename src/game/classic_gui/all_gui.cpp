@@ -6,6 +6,7 @@
 #include <deque>
 #include <utility>
 
+#include "game/state/fight_record.h"
 #include "game/state/global_engine.h"
 #include "game/state/prefs_keys.h"
 #include "platform/audio.h"
@@ -139,6 +140,30 @@ void AllGUI::Update() {
   }
 }
 
+// ---- The fight's buttons -------------------------------------------------------------------
+
+void AllGUI::PressFightButton(std::string_view op) {
+  // Only the operations a fight's screens and its recording name; nothing else is reached.
+  static constexpr ButtonId<AllGUI> kButtons[] = {
+      {"objfuntion", &AllGUI::objfuntion},
+      {"SettingSound", &AllGUI::SettingSound},
+      {"SettingMusic", &AllGUI::SettingMusic},
+      {"PressedPause", &AllGUI::PressedPause},
+      {"PressedResumePause", &AllGUI::PressedResumePause},
+      {"PressedReplayPause", &AllGUI::PressedReplayPause},
+      {"PressedMenuPause", &AllGUI::PressedMenuPause},
+      {"PressedExit1", &AllGUI::PressedExit1},
+      {"PressedNoExitGame1", &AllGUI::PressedNoExitGame1},
+      {"PressedYesExitGame1", &AllGUI::PressedYesExitGame1},
+      {"PressedReplayLevelFailed", &AllGUI::PressedReplayLevelFailed},
+      {"PressedMenuLevelFailed", &AllGUI::PressedMenuLevelFailed},
+      {"PressedNextLevelLevelClear", &AllGUI::PressedNextLevelLevelClear},
+      {"PressedReplayLevelClear", &AllGUI::PressedReplayLevelClear},
+      {"PressedMenuLevelClear", &AllGUI::PressedMenuLevelClear},
+  };
+  if (const auto* button = FindButton(kButtons, op)) (this->*button->press)();
+}
+
 // ---- Menu scene ------------------------------------------------------------------------------
 
 void AllGUI::PressedExitMainMenu() {
@@ -159,11 +184,13 @@ void AllGUI::PressedYesExitGame() {
 }
 
 void AllGUI::objfuntion() {
+  FightRecord::Button("objfuntion");
   Show(objpanel, false);
   Time::SetTimeScale(1);
 }
 
 void AllGUI::SettingSound() {
+  FightRecord::Button("SettingSound");
   GlobalEngine::soundEnable = !GlobalEngine::soundEnable;
   Prefs::SetInt(keys::Sound, GlobalEngine::soundEnable ? 1 : 0);
   Show(soundon, GlobalEngine::soundEnable);
@@ -171,6 +198,7 @@ void AllGUI::SettingSound() {
 }
 
 void AllGUI::SettingMusic() {
+  FightRecord::Button("SettingMusic");
   GlobalEngine::musicEnable = !GlobalEngine::musicEnable;
   Prefs::SetInt(keys::Music, GlobalEngine::musicEnable ? 1 : 0);
   if (auidoListen)
@@ -295,6 +323,7 @@ void AllGUI::PressedPlayMissionBriefing(SceneObject* obj) {
 // ---- Mission scene ---------------------------------------------------------------------------
 
 void AllGUI::PressedPause() {
+  FightRecord::Button("PressedPause");
   // Resuming switches the pause panel off: it is switched on again as it slides in.
   SceneObject* panel = Screen("UI Root/Camera/Pause");
   if (panel) panel->SetActive(true);
@@ -314,6 +343,7 @@ void AllGUI::pausesetup() {
 }
 
 void AllGUI::PressedResumePause() {
+  FightRecord::Button("PressedResumePause");
   for (auto* o : {&pausebutton, &touchablecontrol, &subcontrolss}) Show(*o, true);
   Show(pausepanel, false);
   Show(healthbar, true);
@@ -326,18 +356,21 @@ void AllGUI::PressedResumePause() {
 }
 
 void AllGUI::PressedReplayPause() {
+  FightRecord::Button("PressedReplayPause");
   Show(pausepanel, false);
   LoadAndRun(Scenes::activeName());
   currentState = GameState::InGame;
 }
 
 void AllGUI::PressedMenuPause() {
+  FightRecord::Button("PressedMenuPause");
   Show(pausepanel, false);
   LoadAndRun(kMenuScene);
   currentState = GameState::MainMenu;
 }
 
 void AllGUI::PressedExit1() {
+  FightRecord::Button("PressedExit1");
   // "No" switches the question off: it is switched on again as it slides in.
   SceneObject* panel = Screen("UI Root/Camera/Exit Game1");
   if (panel) panel->SetActive(true);
@@ -348,12 +381,14 @@ void AllGUI::PressedExit1() {
 }
 
 void AllGUI::PressedNoExitGame1() {
+  FightRecord::Button("PressedNoExitGame1");
   Show(exitpanel, false);
   Time::SetTimeScale(1);
   EnableGUIandControl();
 }
 
 void AllGUI::PressedYesExitGame1() {
+  FightRecord::Button("PressedYesExitGame1");
   Scenes::Load(kMenuScene);
   Time::SetTimeScale(1);
 }
@@ -397,30 +432,35 @@ Routine AllGUI::Clear() {
 }
 
 void AllGUI::PressedReplayLevelFailed() {
+  FightRecord::Button("PressedReplayLevelFailed");
   Show(leevelfailed, false);
   LoadAndRun(Scenes::activeName());
   currentState = GameState::InGame;
 }
 
 void AllGUI::PressedMenuLevelFailed() {
+  FightRecord::Button("PressedMenuLevelFailed");
   Show(leevelfailed, false);
   LoadAndRun(kMenuScene);
   currentState = GameState::MainMenu;
 }
 
 void AllGUI::PressedNextLevelLevelClear() {
+  FightRecord::Button("PressedNextLevelLevelClear");
   Show(leevelcomplete, false);
   Show(Level2mission, true);
   currentState = GameState::InGame;
 }
 
 void AllGUI::PressedReplayLevelClear() {
+  FightRecord::Button("PressedReplayLevelClear");
   Show(leevelcomplete, false);
   LoadAndRun(Scenes::activeName());
   currentState = GameState::InGame;
 }
 
 void AllGUI::PressedMenuLevelClear() {
+  FightRecord::Button("PressedMenuLevelClear");
   Show(leevelcomplete, false);
   LoadAndRun(kMenuScene);
   currentState = GameState::MainMenu;

@@ -134,6 +134,11 @@ class AllGUI : public Behaviour {
   void PressedReplayLevelClear();
   void PressedMenuLevelClear();
 
+  // A button of a mission's screens pressed again by the name of its operation, as a recording
+  // of the fight noted it ("PressedPause", "objfuntion"); other names do nothing. Each of these
+  // operations notes itself in the recording of the fight.
+  void PressFightButton(std::string_view op);
+
   // The touch controls of "_Touch Controller".
   void EnableGUIandControl();
   void DisableGUIandControl();

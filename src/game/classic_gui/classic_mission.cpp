@@ -5,6 +5,7 @@
 #include "game/mission/fight_supplies.h"
 #include "game/player/player_control.h"
 #include "game/state/fight_buttons.h"
+#include "game/state/fight_record.h"
 #include "game/state/global_engine.h"
 #include "game/state/mission_stats.h"
 #include "game/state/wallet.h"
@@ -58,24 +59,38 @@ void ClassicMission::Start() {
   MissionStats::Reset();
   FightSupplies::Stock(medkitsText, weaponRefillText);
   const Ref<ClassicMission> self(this);
-  FightButtons::Open([self](const std::string& id) {
+  const auto press = [self](const std::string& id) {
     if (self) self->Press(id);
-  });
+  };
+  FightButtons::Open(press);
+  FightRecord::Begin("classic", mission, player, press,
+                     [self] { return self ? self->FightTime() : 0.0; });
+}
+
+double ClassicMission::FightTime() const {
+  return started ? Time::time() - startTime_ : 0.0;
 }
 
 void ClassicMission::Press(std::string id) {
   static constexpr ButtonId<ClassicMission> kButtons[] = {
       {"ApplyMedkit", &ClassicMission::ApplyMedkit},
       {"WeaponRefill", &ClassicMission::ApplyWeaponRefill},
+      {"PlayNext", &ClassicMission::PlayNext},
   };
-  if (const auto* button = FindButton(kButtons, id)) (this->*button->press)();
+  // Each notes itself in the recording of the fight, as the screens' operations do.
+  if (const auto* button = FindButton(kButtons, id))
+    (this->*button->press)();
+  else if (AllGUI* screens = Screens())
+    screens->PressFightButton(id);
 }
 
 void ClassicMission::ApplyMedkit() {
+  FightRecord::Button("ApplyMedkit");
   FightSupplies::UseMedkit(medkitsText);
 }
 
 void ClassicMission::ApplyWeaponRefill() {
+  FightRecord::Button("WeaponRefill");
   FightSupplies::UseRefill(weaponRefillText);
 }
 
@@ -99,6 +114,7 @@ void ClassicMission::Update() {
 
 void ClassicMission::Begin() {
   started = true;
+  startTime_ = Time::time();
   PlayerControl::LetsGo = true;
   MissionStats::Start(Time::time());
   nextCount_ = Time::time() + checkPeriod;
@@ -106,6 +122,10 @@ void ClassicMission::Begin() {
 
 void ClassicMission::End(bool win) {
   (win ? won : lost) = true;
+  if (win)
+    FightRecord::Won(FightTime());
+  else
+    FightRecord::Lost(FightTime());
   AllGUI* screens = Screens();
   if (win) {
     if (screens) screens->MissionClear();
@@ -123,6 +143,7 @@ Routine ClassicMission::ShowFailPanel() {
 }
 
 void ClassicMission::PlayNext() {
+  FightRecord::Button("PlayNext");
   Time::SetTimeScale(1);
   if (mission >= AllGUI::kLastMission) {
     Scenes::Load("main menu");

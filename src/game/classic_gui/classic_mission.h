@@ -17,7 +17,7 @@ namespace sky {
 // end of a mission each happen in one place, Begin and End.
 //
 // It hands out the fight's medkits and weapon refills as the mission scene does, through its
-// own buttons (Press), which the pilots reach too.
+// own buttons (Press), which the pilots reach too. The mission is recorded as every fight is.
 //
 // The classic fail sequence only waits; once it is over this shows the failed panel, whose
 // buttons replay or go back to the menu, so a lost mission never leaves the player stranded.
@@ -45,7 +45,8 @@ class ClassicMission : public Behaviour {
   void Start() override;
   void Update() override;
 
-  // The mission's own buttons, by id: "ApplyMedkit", "WeaponRefill".
+  // The mission's buttons by id: its own ("ApplyMedkit", "WeaponRefill", "PlayNext") and, by
+  // their operations' names, those of the classic screens, as the fight's recording notes them.
   void Press(std::string id);
 
   // The next mission from the "next" panel; the last one is followed by the campaign's menu.
@@ -60,9 +61,12 @@ class ClassicMission : public Behaviour {
   Routine ShowFailPanel();
   void ApplyMedkit();
   void ApplyWeaponRefill();
+  // Seconds since the mission started running; 0 before.
+  double FightTime() const;
 
   SceneObject* active_ = nullptr;
   int startFrame_ = 0;
+  double startTime_ = 0;
   double nextCount_ = 0;
 };
 

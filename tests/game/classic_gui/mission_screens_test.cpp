@@ -235,5 +235,25 @@ TEST_F(ClassicMissionScreensTest, TouchControlsSwitchOnUIRootsOrders) {
   gui->playeroff();
 }
 
+TEST_F(ClassicMissionScreensTest, AFightButtonIsPressedAgainByItsNameAndNothingElseIs) {
+  // A recording names the buttons pressed; played back, only the mission screens' own
+  // operations are reached by those names.
+  Mission();
+  Frames(1);
+  gui->PressFightButton("objfuntion");
+  EXPECT_EQ(Time::timeScale(), 1);
+  gui->PressFightButton("PressedPause");
+  EXPECT_EQ(gui->currentState, GameState::Pause);
+  EXPECT_EQ(Time::timeScale(), 0);
+  gui->PressFightButton("PressedResumePause");
+  EXPECT_EQ(gui->currentState, GameState::InGame);
+  for (const char* other : {"PressedExitMainMenu", "MissionClear", "level3", "Start", ""}) {
+    SCOPED_TRACE(other);
+    gui->PressFightButton(other);
+    EXPECT_EQ(gui->currentState, GameState::InGame);
+    EXPECT_EQ(Time::timeScale(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
