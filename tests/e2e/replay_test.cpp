@@ -177,15 +177,15 @@ TEST_F(ReplayTest, AChangedInputIsCaughtAtTheFirstCheckpointThatDiffers) {
   std::string error;
   std::optional<ReplayRecording> r = ReplayFile::Read(won, error);
   ASSERT_TRUE(r) << error;
-  // Some seconds in, while the pilot turns, the tilt of one frame is a little different: one
-  // byte of its x.
+  // Some seconds in, while the pilot turns, the steering of one frame is different: one byte
+  // of its x (a full turn becomes half of one).
   size_t at = 300;
-  while (at < r->frames.size() && std::fabs(r->frames[at].input.tilt.x) < 0.2f) ++at;
+  while (at < r->frames.size() && std::fabs(r->frames[at].input.steer.x) < 0.9f) ++at;
   ASSERT_LT(at, r->frames.size());
-  float& x = r->frames[at].input.tilt.x;
+  float& x = r->frames[at].input.steer.x;
   unsigned char bytes[4];
   std::memcpy(bytes, &x, 4);
-  bytes[2] ^= 0x40;
+  bytes[2] ^= 0x80;
   std::memcpy(&x, bytes, 4);
   const fs::path changed = base_ / "changed.replay";
   ASSERT_TRUE(ReplayFile::Write(changed, ReplayFile::Encode(*r), error)) << error;

@@ -14,7 +14,9 @@ namespace sky {
 // place of the devices. What the autopilot or a script sets directly (an override) is not part
 // of it, nor are the fire buttons that on-screen controls hold, which follow from the pointer.
 struct InputFrame {
-  Vec2 tilt;      // the emulated tilt of the devices
+  // The steering the devices give (keys, sticks, the mouse), each axis -1..1: the emulated
+  // tilt follows it.
+  Vec2 steer;
   Vec2 movement;  // the joystick axes of the devices
   // By InputAction: held, and gone down this frame, by a key or a gamepad control. Mouse buttons
   // count for actions through `mouseActions` below, as the screen UI lets them.

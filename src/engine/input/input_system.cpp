@@ -91,13 +91,16 @@ void InputSystem::ApplyPlayed() {
   mouseDelta_ = f.mouseDelta;
   wheel_ = f.wheel;
   backThisFrame_ = backThisFrame_ || f.back;
-  tilt_.Set(override_.tilt ? *override_.tilt : f.tilt);
+  if (override_.tilt)
+    tilt_.Set(*override_.tilt);
+  else
+    tilt_.Update(f.steer, Time::unscaledDeltaTime());
 }
 
 InputFrame InputSystem::Capture() const {
   if (playing_) return played_;
   InputFrame f;
-  f.tilt = tilt_.tilt();
+  f.steer = Steering();
   f.movement = DeviceMovement();
   for (int a = 0; a < static_cast<int>(InputAction::kCount); ++a) {
     for (const InputSource& s : bindings_.sources(static_cast<InputAction>(a))) {

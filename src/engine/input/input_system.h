@@ -86,6 +86,9 @@ class InputSystem : public EngineSystem {
   // This frame's input from the devices, as the rules see it (call after BeginFrame): what a
   // recording keeps.
   InputFrame Capture() const;
+  // Where the emulated tilt stands, for a recording to start a playback from.
+  Vec2 emulatedTilt() const { return tilt_.tilt(); }
+  void SetEmulatedTilt(Vec2 tilt) { tilt_.Set(tilt); }
   // The mouse buttons the bindings give each action.
   MouseActions mouseActions() const;
   // From the next frame on, the devices are not heard: each frame takes `frame` (set it before

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 
 #include "engine/base/files_read.h"
@@ -14,31 +15,64 @@ namespace sky {
 namespace {
 
 constexpr std::string_view kMark = "SKYFANG REPLAY\n";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 // More frames than this are damage, not a recording: ten hours at 240 frames a second.
 constexpr uint32_t kMaxFrames = 240 * 3600 * 10;
 
-// What each frame may change, one bit each, in the order they follow the mask.
+// What each frame may change, one bit each, in the order they follow the mask; the ones that
+// change most often come first, so that their mask takes one byte. A part the mask leaves out
+// is as it was in the frame before, except what only happens within a frame (actions and keys
+// gone down or up, notes, pointer movement, the wheel): that is none.
 enum Field : uint32_t {
   kDt = 1u << 0,
-  kTimeScale = 1u << 1,
-  kScreen = 1u << 2,
-  kTilt = 1u << 3,
-  kMovement = 1u << 4,
-  kHeld = 1u << 5,
-  kDown = 1u << 6,
-  kButtons = 1u << 7,
-  kMousePosition = 1u << 8,
-  kMouseDelta = 1u << 9,
-  kWheel = 1u << 10,
-  kKeys = 1u << 11,
-  kPads = 1u << 12,
-  kBefore = 1u << 13,
-  kDuring = 1u << 14,
-  kAllFields = (1u << 15) - 1,
-  // Alone: this many more frames (a number follows) like the one before.
-  kRepeat = 1u << 15,
+  kSteer = 1u << 1,
+  kHeld = 1u << 2,
+  kDown = 1u << 3,
+  kKeyEdges = 1u << 4,  // keys gone down and up; the keys held follow from them
+  kKeys = 1u << 5,      // keys held, gone down and up, each in full
+  kMovement = 1u << 6,
+  kTimeScale = 1u << 7,
+  kScreen = 1u << 8,
+  kButtons = 1u << 9,
+  kMousePosition = 1u << 10,
+  kMouseDelta = 1u << 11,
+  kWheel = 1u << 12,
+  kPads = 1u << 13,
+  kBefore = 1u << 14,
+  kDuring = 1u << 15,
+  kAllFields = (1u << 16) - 1,
+  // No field at all (after the first frame): this many more frames (a number follows) like
+  // the one before.
+  kRepeat = 0,
 };
+
+// The steering of keys and buttons is -1, 0 or 1 on each axis: such a pair takes one byte, a
+// code from 1 to 9; any other is 0 and the two numbers.
+constexpr std::array<float, 3> kWholeSteer = {-1.0f, 0.0f, 1.0f};
+
+// The frame that follows `previous` when nothing changes: the same, without what only happens
+// within a frame.
+ReplayFrame Carry(const ReplayFrame& previous) {
+  ReplayFrame f = previous;
+  f.input.down = 0;
+  f.input.keysDown.clear();
+  f.input.keysUp.clear();
+  f.input.mouseDelta = {};
+  f.input.wheel = 0;
+  f.before.clear();
+  f.during.clear();
+  return f;
+}
+
+// The keys held after `held` when `down` went down and `up` came up (each sorted).
+std::vector<std::string> HeldAfter(const std::vector<std::string>& held,
+                                   const std::vector<std::string>& down,
+                                   const std::vector<std::string>& up) {
+  std::vector<std::string> with, out;
+  std::set_union(held.begin(), held.end(), down.begin(), down.end(), std::back_inserter(with));
+  std::set_difference(with.begin(), with.end(), up.begin(), up.end(), std::back_inserter(out));
+  return out;
+}
 
 uint32_t Crc32(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
@@ -86,6 +120,20 @@ void PutFloat(std::string& out, float f) {
 void PutVec2(std::string& out, Vec2 v) {
   PutFloat(out, v.x);
   PutFloat(out, v.y);
+}
+int WholeSteer(float v) {
+  for (size_t i = 0; i < kWholeSteer.size(); ++i)
+    if (Same(v, kWholeSteer[i])) return static_cast<int>(i);
+  return -1;
+}
+void PutSteer(std::string& out, Vec2 v) {
+  const int x = WholeSteer(v.x), y = WholeSteer(v.y);
+  if (x >= 0 && y >= 0) {
+    out += static_cast<char>(1 + x * 3 + y);
+    return;
+  }
+  out += '\0';
+  PutVec2(out, v);
 }
 void PutText(std::string& out, std::string_view s) {
   PutVarint(out, s.size());
@@ -207,31 +255,67 @@ void CheckParts(const nlohmann::json& j, size_t at, const char* what,
   }
 }
 
-void ReadFrame(Reader& in, ReplayFrame& f, int index) {
+// Key names are written out once, at their first use, and then by their number.
+std::vector<std::string> ReadKeys(Reader& in, std::vector<std::string>& names) {
+  std::vector<std::string> out(in.Length("a frame's keys"));
+  for (std::string& key : out) {
+    const size_t at = in.offset();
+    const uint64_t ref = in.Varint("a frame's keys");
+    if (ref == 0) {
+      key = in.Text("a frame's keys");
+      names.push_back(key);
+    } else if (ref <= names.size()) {
+      key = names[static_cast<size_t>(ref - 1)];
+    } else {
+      throw Refusal{at, "a key named by number " + std::to_string(ref) + " of " +
+                            std::to_string(names.size())};
+    }
+  }
+  return out;
+}
+
+// `f` comes in as the frame before; it leaves as this one.
+void ReadFrame(Reader& in, ReplayFrame& f, int index, std::vector<std::string>& names) {
   const size_t start = in.offset();
   const uint64_t mask = in.Varint("a frame");
   if (mask & ~uint64_t{kAllFields})
     throw Refusal{start, "frame " + std::to_string(index) + " has fields this game does not know"};
+  if ((mask & kKeyEdges) && (mask & kKeys))
+    throw Refusal{start, "frame " + std::to_string(index) + " gives its keys twice"};
+  f = Carry(f);
+  InputFrame& i = f.input;
   if (mask & kDt) f.dt = in.Float("a frame's length");
+  if (mask & kSteer) {
+    const size_t at = in.offset();
+    const auto code = static_cast<unsigned char>(in.Take(1, "a frame's steering")[0]);
+    if (code > 9) throw Refusal{at, "a steering code " + std::to_string(code) + " beyond 9"};
+    if (code == 0)
+      i.steer = in.Vec("a frame's steering");
+    else
+      i.steer = {kWholeSteer[(code - 1) / 3], kWholeSteer[(code - 1) % 3]};
+  }
+  if (mask & kHeld) i.held = static_cast<uint16_t>(in.Varint("a frame's actions"));
+  if (mask & kDown) i.down = static_cast<uint16_t>(in.Varint("a frame's actions"));
+  if (mask & kKeyEdges) {
+    i.keysDown = ReadKeys(in, names);
+    i.keysUp = ReadKeys(in, names);
+    i.keysHeld = HeldAfter(i.keysHeld, i.keysDown, i.keysUp);
+  }
+  if (mask & kKeys) {
+    i.keysHeld = ReadKeys(in, names);
+    i.keysDown = ReadKeys(in, names);
+    i.keysUp = ReadKeys(in, names);
+  }
+  if (mask & kMovement) i.movement = in.Vec("a frame's joystick");
   if (mask & kTimeScale) f.timeScale = in.Float("a frame's time scale");
   if (mask & kScreen) {
     f.screenWidth = static_cast<int>(in.Varint("a frame's screen size"));
     f.screenHeight = static_cast<int>(in.Varint("a frame's screen size"));
   }
-  InputFrame& i = f.input;
-  if (mask & kTilt) i.tilt = in.Vec("a frame's tilt");
-  if (mask & kMovement) i.movement = in.Vec("a frame's joystick");
-  if (mask & kHeld) i.held = static_cast<uint16_t>(in.Varint("a frame's actions"));
-  if (mask & kDown) i.down = static_cast<uint16_t>(in.Varint("a frame's actions"));
   if (mask & kButtons) SetButtonBits(i, static_cast<uint32_t>(in.Varint("a frame's buttons")));
   if (mask & kMousePosition) i.mousePosition = in.Vec("a frame's pointer");
   if (mask & kMouseDelta) i.mouseDelta = in.Vec("a frame's pointer");
   if (mask & kWheel) i.wheel = in.Float("a frame's wheel");
-  if (mask & kKeys) {
-    i.keysHeld = in.List("a frame's keys");
-    i.keysDown = in.List("a frame's keys");
-    i.keysUp = in.List("a frame's keys");
-  }
   if (mask & kPads) {
     i.pads = static_cast<int>(in.Varint("a frame's gamepads"));
     i.padsDown = in.List("a frame's gamepads");
@@ -243,21 +327,22 @@ void ReadFrame(Reader& in, ReplayFrame& f, int index) {
 }  // namespace
 
 void ReplayFrameWriter::Add(const ReplayFrame& f) {
-  const ReplayFrame& p = previous_;
+  const ReplayFrame p = Carry(previous_);
   const InputFrame &i = f.input, &q = p.input;
   uint32_t mask = 0;
   if (count_ == 0 || !Same(f.dt, p.dt)) mask |= kDt;
-  if (!Same(f.timeScale, p.timeScale)) mask |= kTimeScale;
-  if (f.screenWidth != p.screenWidth || f.screenHeight != p.screenHeight) mask |= kScreen;
-  if (!Same(i.tilt, q.tilt)) mask |= kTilt;
-  if (!Same(i.movement, q.movement)) mask |= kMovement;
+  if (!Same(i.steer, q.steer)) mask |= kSteer;
   if (i.held != q.held) mask |= kHeld;
   if (i.down != q.down) mask |= kDown;
+  if (i.keysHeld != q.keysHeld || i.keysDown != q.keysDown || i.keysUp != q.keysUp)
+    mask |= HeldAfter(q.keysHeld, i.keysDown, i.keysUp) == i.keysHeld ? kKeyEdges : kKeys;
+  if (!Same(i.movement, q.movement)) mask |= kMovement;
+  if (!Same(f.timeScale, p.timeScale)) mask |= kTimeScale;
+  if (f.screenWidth != p.screenWidth || f.screenHeight != p.screenHeight) mask |= kScreen;
   if (ButtonBits(i) != ButtonBits(q)) mask |= kButtons;
   if (!Same(i.mousePosition, q.mousePosition)) mask |= kMousePosition;
   if (!Same(i.mouseDelta, q.mouseDelta)) mask |= kMouseDelta;
   if (!Same(i.wheel, q.wheel)) mask |= kWheel;
-  if (i.keysHeld != q.keysHeld || i.keysDown != q.keysDown || i.keysUp != q.keysUp) mask |= kKeys;
   if (i.pads != q.pads || i.padsDown != q.padsDown) mask |= kPads;
   if (f.before != p.before) mask |= kBefore;
   if (f.during != p.during) mask |= kDuring;
@@ -271,24 +356,28 @@ void ReplayFrameWriter::Add(const ReplayFrame& f) {
   std::string& out = bytes_;
   PutVarint(out, mask);
   if (mask & kDt) PutFloat(out, f.dt);
+  if (mask & kSteer) PutSteer(out, i.steer);
+  if (mask & kHeld) PutVarint(out, i.held);
+  if (mask & kDown) PutVarint(out, i.down);
+  if (mask & kKeyEdges) {
+    PutKeys(i.keysDown);
+    PutKeys(i.keysUp);
+  }
+  if (mask & kKeys) {
+    PutKeys(i.keysHeld);
+    PutKeys(i.keysDown);
+    PutKeys(i.keysUp);
+  }
+  if (mask & kMovement) PutVec2(out, i.movement);
   if (mask & kTimeScale) PutFloat(out, f.timeScale);
   if (mask & kScreen) {
     PutVarint(out, static_cast<uint64_t>(f.screenWidth));
     PutVarint(out, static_cast<uint64_t>(f.screenHeight));
   }
-  if (mask & kTilt) PutVec2(out, i.tilt);
-  if (mask & kMovement) PutVec2(out, i.movement);
-  if (mask & kHeld) PutVarint(out, i.held);
-  if (mask & kDown) PutVarint(out, i.down);
   if (mask & kButtons) PutVarint(out, ButtonBits(i));
   if (mask & kMousePosition) PutVec2(out, i.mousePosition);
   if (mask & kMouseDelta) PutVec2(out, i.mouseDelta);
   if (mask & kWheel) PutFloat(out, i.wheel);
-  if (mask & kKeys) {
-    PutList(out, i.keysHeld);
-    PutList(out, i.keysDown);
-    PutList(out, i.keysUp);
-  }
   if (mask & kPads) {
     PutVarint(out, static_cast<uint64_t>(i.pads));
     PutList(out, i.padsDown);
@@ -297,6 +386,15 @@ void ReplayFrameWriter::Add(const ReplayFrame& f) {
   if (mask & kDuring) PutList(out, f.during);
   previous_ = f;
   ++count_;
+}
+
+void ReplayFrameWriter::PutKeys(const std::vector<std::string>& keys) {
+  PutVarint(bytes_, keys.size());
+  for (const std::string& key : keys) {
+    const auto [known, added] = names_.try_emplace(key, names_.size() + 1);
+    PutVarint(bytes_, added ? 0 : known->second);
+    if (added) PutText(bytes_, key);
+  }
 }
 
 void ReplayFrameWriter::WriteRepeats() const {
@@ -347,6 +445,10 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
     in.Take(kMark.size(), "the mark");
     const size_t versionAt = in.offset();
     const uint32_t version = in.U32("the version");
+    if (version < kVersion)
+      throw Refusal{versionAt, "a replay of version " + std::to_string(version) +
+                                   ", made by an older game; this game reads version " +
+                                   std::to_string(kVersion) + ": play the fight again to record it"};
     if (version != kVersion)
       throw Refusal{versionAt, "a replay of version " + std::to_string(version) +
                                    "; this game reads version " + std::to_string(kVersion)};
@@ -361,6 +463,7 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
                 {"prefs", T::object},
                 {"values", T::object},
                 {"screen", T::array},
+                {"tilt", T::array},
                 {"content", T::object}});
     const size_t countAt = in.offset();
     const uint32_t count = in.U32("the frame count");
@@ -370,6 +473,7 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
     if (count > kMaxFrames) throw Refusal{countAt, "a frame count beyond any fight"};
     r.frames.reserve(std::min<size_t>(count, frameBytes));
     ReplayFrame frame;
+    std::vector<std::string> keyNames;
     for (uint32_t n = 0; n < count;) {
       const size_t at = in.offset();
       if (at >= framesEnd)
@@ -382,10 +486,11 @@ std::optional<ReplayRecording> Decode(std::string_view bytes, std::string& error
         if (more == 0 || more > count - n)
           throw Refusal{at, "a run of " + std::to_string(more) + " frames after frame " +
                                 std::to_string(n) + " of " + std::to_string(count)};
+        frame = Carry(frame);
         r.frames.insert(r.frames.end(), static_cast<size_t>(more), frame);
         n += static_cast<uint32_t>(more);
       } else {
-        ReadFrame(in, frame, static_cast<int>(n) + 1);
+        ReadFrame(in, frame, static_cast<int>(n) + 1, keyNames);
         r.frames.push_back(frame);
         ++n;
       }

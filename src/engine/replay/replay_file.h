@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,8 +33,8 @@ struct ReplayCheckpoint {
 };
 
 // A recorded fight. `start` says where it starts from (the scene, the random numbers' state,
-// the clocks, the stored keys, the class-wide values, the settings, the content files and
-// their hashes); `end` how it ended ("outcome", "time", "frames").
+// the clocks, the stored keys, the class-wide values, the settings, the tilt the steering
+// moves on from, the content files and their hashes); `end` how it ended ("outcome", "time", "frames").
 struct ReplayRecording {
   nlohmann::json start = nlohmann::json::object();
   std::vector<ReplayFrame> frames;
@@ -42,8 +43,9 @@ struct ReplayRecording {
   bool operator==(const ReplayRecording&) const = default;
 };
 
-// Frames one after the other, each kept as what changed since the one before; a run of frames
-// that change nothing takes a few bytes.
+// Frames one after the other, each kept as what changed since the one before (a key's name is
+// written at its first press, then its number; the keys held follow from those pressed and let
+// go); a run of frames that change nothing takes a few bytes.
 class ReplayFrameWriter {
  public:
   void Add(const ReplayFrame& frame);
@@ -52,6 +54,9 @@ class ReplayFrameWriter {
 
  private:
   void WriteRepeats() const;
+  void PutKeys(const std::vector<std::string>& keys);
+
+  std::map<std::string, uint64_t, std::less<>> names_;  // key names written, by their number
 
   mutable std::string bytes_;
   mutable int repeats_ = 0;  // unchanged frames not written yet

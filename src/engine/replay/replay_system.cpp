@@ -156,6 +156,8 @@ void ReplaySystem::TakeSnapshot(int buildIndex) {
                      {"input.stick_scale", h.stickPercent},
                      {"input.invert_nose", h.invertNose ? 1 : 0},
                      {"input.mouse_steer", h.mouseTilts ? "tilt" : "joystick"}};
+    const Vec2 tilt = input->emulatedTilt();
+    s["tilt"] = {tilt.x, tilt.y};
     nlohmann::json mouse = nlohmann::json::array();
     for (const uint8_t m : input->mouseActions()) mouse.push_back(m);
     s["mouseActions"] = mouse;
@@ -179,6 +181,10 @@ void ReplaySystem::PutSnapshot() {
     for (const StartValues& r : Registered()) r.restore(values);
     const nlohmann::json& screen = s.at("screen");
     ScreenSize::Set(screen.at(0).get<int>(), screen.at(1).get<int>());
+    if (InputSystem* input = InputSystem::Find()) {
+      const nlohmann::json& tilt = s.at("tilt");
+      input->SetEmulatedTilt({tilt.at(0).get<float>(), tilt.at(1).get<float>()});
+    }
   } catch (const std::exception& e) {
     Differ(std::string("the start of the fight cannot be read: ") + e.what());
   }

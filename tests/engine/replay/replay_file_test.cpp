@@ -19,8 +19,9 @@ ReplayRecording Fight() {
              {"prefs", {{"Coin", 500}}},
              {"values", nlohmann::json::object()},
              {"screen", {1280, 720}},
+             {"tilt", {0, -0.5}},
              {"content", {{"scenes/missions.json", "0123456789abcdef"}}}};
-  r.end = {{"outcome", "won"}, {"time", 12.5}, {"frames", 8}};
+  r.end = {{"outcome", "won"}, {"time", 12.5}, {"frames", 9}};
   ReplayFrame f;
   f.dt = 1.0f / 60;
   f.screenWidth = 1280;
@@ -28,7 +29,7 @@ ReplayRecording Fight() {
   f.before = {"button OK", "pilot human"};
   r.frames.push_back(f);
   f.before.clear();
-  f.input.tilt = {0.25f, -0.5f};
+  f.input.steer = {0.25f, -0.5f};  // a stick's: the numbers themselves
   f.input.keysHeld = {"up", "w"};
   f.input.keysDown = {"w"};
   f.input.held = 0x0201;
@@ -36,7 +37,13 @@ ReplayRecording Fight() {
   r.frames.push_back(f);
   f.input.keysDown.clear();
   f.input.down = 0;
+  f.input.steer = {1, -1};  // keys': one byte
   r.frames.push_back(f);
+  f.input.steer = {0, -0.0f};
+  f.input.keysUp = {"up"};
+  f.input.keysHeld = {"w"};
+  r.frames.push_back(f);
+  f.input.keysUp.clear();
   r.frames.push_back(f);
   r.frames.push_back(f);
   f.dt = 0.0213f;
@@ -55,7 +62,7 @@ ReplayRecording Fight() {
   r.frames.push_back(f);
   f.during.clear();
   f.input.mouseHeld = {};
-  f.input.tilt.x = std::nanf("");
+  f.input.steer.x = std::nanf("");
   f.screenWidth = 1920;
   r.frames.push_back(f);
   r.checkpoints = {{3, {1, 80, -2}}, {8, {1.5f, 79, -2.25f}}};
@@ -73,10 +80,11 @@ TEST(ReplayFile, ARecordingReadsBackAsItWasWritten) {
   ASSERT_TRUE(read) << error;
   ASSERT_EQ(read->frames.size(), written.frames.size());
   // NaN is not equal to itself; everything else compares whole, -0 by its bits.
-  EXPECT_TRUE(std::isnan(read->frames.back().input.tilt.x));
-  EXPECT_TRUE(SameBits(read->frames[5].input.movement.x, -0.0f));
+  EXPECT_TRUE(std::isnan(read->frames.back().input.steer.x));
+  EXPECT_TRUE(SameBits(read->frames[6].input.movement.x, -0.0f));
+  EXPECT_TRUE(SameBits(read->frames[3].input.steer.y, -0.0f));
   ReplayRecording a = *read, b = written;
-  a.frames.back().input.tilt.x = b.frames.back().input.tilt.x = 0;
+  a.frames.back().input.steer.x = b.frames.back().input.steer.x = 0;
   EXPECT_EQ(a, b);
 
   // Through a file, too.
@@ -113,6 +121,9 @@ TEST(ReplayFile, AForeignFileIsRefused) {
   std::string newer = ReplayFile::Encode(Fight());
   newer[15] = 9;
   ExpectRefused(newer, "offset 15: a replay of version 9", "a newer version");
+  std::string older = newer;
+  older[15] = 1;
+  ExpectRefused(older, "offset 15: a replay of version 1, made by an older game", "an older version");
   // A file of the right shape whose start lacks what a playback starts from.
   ReplayRecording partial = Fight();
   partial.start.erase("random");
