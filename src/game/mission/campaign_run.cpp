@@ -95,7 +95,7 @@ bool CampaignRun::InMenu(Component& menu) {
 bool CampaignRun::InFight(Component& controller) {
   const bool won = MissionRun::Flag(controller, "isComp");
   const bool lost = MissionRun::Flag(controller, "isFail");
-  if (flown_ != &controller) {
+  if (flown_ != controller.handle()) {
     // A new fight: its briefing waits for "OK" (a fight won the moment it loads is shown so).
     if (MissionRun::Flag(controller, "Starttimer")) return false;
     Button* ok = ButtonUnder(ObjectField(controller, "InstructionPanal"), "OK");
@@ -106,11 +106,11 @@ bool CampaignRun::InFight(Component& controller) {
     ok->Click();
     if (!MissionRun::Flag(controller, "Starttimer")) return false;
     MissionRun::Engage(controller, human_);
-    flown_ = &controller;
+    flown_ = controller.handle();
     return false;
   }
   const double played = MissionRun::Played(controller);
-  if (ended_ == &controller) return false;  // on its way back to the menu
+  if (ended_ == controller.handle()) return false;  // on its way back to the menu
   if (lost || (!won && played > kLongestFight)) {
     Line(lost ? "lost" : "unfinished", played);
     return true;
@@ -118,7 +118,7 @@ bool CampaignRun::InFight(Component& controller) {
   if (!won) return false;
   Line("won", played);
   ++won_;
-  ended_ = &controller;
+  ended_ = controller.handle();
   if (++next_ == kMissions + kBossFights) return true;
   Button* next = ButtonUnder(ObjectField(controller, "LevelComplete"), "Next");
   if (!next) {

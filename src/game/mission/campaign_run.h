@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/object.h"
+
 namespace sky {
 
 class Component;
@@ -49,8 +51,10 @@ class CampaignRun {
   int next_ = 0;  // the fight to play now, 0 to 24
   int won_ = 0;
   bool over_ = false;
-  const Component* flown_ = nullptr;  // the controller whose fight was started
-  const Component* ended_ = nullptr;  // the controller whose end was written
+  // The controllers whose fight was started and whose end was written, by handle: the next
+  // fight's controller may take the place in memory of the last one, never its handle.
+  Handle flown_;
+  Handle ended_;
   double played_ = 0;
   int reward_ = 0, shots_ = 0, hits_ = 0, kills_ = 0;
 };
