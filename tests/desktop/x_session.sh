@@ -17,7 +17,7 @@ mkdir -p "$out/data"
 echo '{"cards": false}' >"$out/data/ads.json"
 export LP_NUM_THREADS=2
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb=$!
 game_pid=
 cleanup() {
@@ -64,6 +64,23 @@ shot paused-5
 xdotool key Escape   # resume
 sleep 3
 shot resumed
+
+geometry() {  # "X Y WIDTH HEIGHT" of the game's window as the X server has it
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+windowed=$(geometry)
+[ "$windowed" = "160 90 1280 720" ] || { echo "x session: the window opened at $windowed" >&2; exit 1; }
+xdotool key F11
+sleep 2
+full=$(geometry)
+[ "$full" = "0 0 1600 900" ] || { echo "x session: after F11 the window is at $full" >&2; exit 1; }
+shot fullscreen
+xdotool key F11
+sleep 2
+back=$(geometry)
+[ "$back" = "$windowed" ] || { echo "x session: F11 again left the window at $back" >&2; exit 1; }
+shot windowed
 
 python3 - "$out" <<'PY'
 import struct, sys, zlib
@@ -127,8 +144,15 @@ assert a == b, 'the clock moved while the mission was paused'
 assert b != c, 'the clock stood still after Resume'
 assert share(f'{out}/resumed.png', (0.56, 0.42, 0.8, 0.47), orange) < 0.2, \
     'the pause panel stayed after Escape'
+# Full screen: the picture is the display's size and the HUD's clock sits in its top middle, as
+# it does in the window (laid out for the size the window really has).
+assert pixels(f'{out}/fullscreen.png')[:2] == (1600, 900), 'the full-screen picture is not 1600x900'
+assert pixels(f'{out}/windowed.png')[:2] == (1280, 720), 'back in the window, not 1280x720'
+for name in ('fullscreen', 'windowed'):
+    digits = clock(f'{out}/{name}.png')
+    assert 0.03 < sum(digits) / len(digits) < 0.5, f'no clock in the top middle of {name}.png'
 print('x session: the keyboard reached mission 0; paused, the clock stood still over 5 s; '
-      'resumed, it moved on')
+      'resumed, it moved on; F11 covered the display and gave the window back')
 PY
 
 xdotool windowclose "$window" 2>/dev/null || true

@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "engine/gfx/x11_window.h"
 #include "platform/log.h"
 
 namespace sky::gfx {
@@ -89,7 +90,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
   // Drawing offscreen has no display to fit: its frames are the size asked for.
   SDL_Rect usable{};
@@ -119,6 +119,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
 
   std::unique_ptr<Window> window(new Window(std::move(sdl)));
+  // Opened in a window first, so that leaving full screen finds the windowed size to go back to.
+  if (settings.fullscreen) window->SetFullscreen(true);
   window->SetVsync(settings.vsync);
   window->SetTextInput(true);
   return window;
@@ -285,6 +287,12 @@ bool Window::minimized() const {
 }
 
 bool Window::SetFullscreen(bool on) {
+  if (on == fullscreen()) return true;
+  if (filled_) {
+    LeaveDisplay();
+    return true;
+  }
+  if (X11Window::WithoutWindowManager(sdl_->window)) return FillDisplay();
   if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     LogWarning("cannot switch full screen: " + SdlError());
     return false;
@@ -292,8 +300,41 @@ bool Window::SetFullscreen(bool on) {
   return true;
 }
 
+bool Window::FillDisplay() {
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(sdl_->window);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+    LogWarning("cannot switch full screen: the display's size is unknown: " + SdlError());
+    return false;
+  }
+  SDL_GetWindowPosition(sdl_->window, &windowedX_, &windowedY_);
+  SDL_GetWindowSize(sdl_->window, &windowedWidth_, &windowedHeight_);
+  SDL_SetWindowBordered(sdl_->window, SDL_FALSE);
+  SDL_SetWindowPosition(sdl_->window, display.x, display.y);
+  SDL_SetWindowSize(sdl_->window, display.w, display.h);
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!X11Window::Geometry(sdl_->window, x, y, w, h) || x != display.x || y != display.y ||
+      w != display.w || h != display.h) {
+    LogWarning("cannot switch full screen: the X server kept the window at " + std::to_string(w) +
+               " x " + std::to_string(h) + " instead of the display's " +
+               std::to_string(display.w) + " x " + std::to_string(display.h) +
+               "; staying in a window");
+    LeaveDisplay();
+    return false;
+  }
+  filled_ = true;
+  return true;
+}
+
+void Window::LeaveDisplay() {
+  filled_ = false;
+  SDL_SetWindowSize(sdl_->window, std::max(windowedWidth_, 1), std::max(windowedHeight_, 1));
+  SDL_SetWindowPosition(sdl_->window, windowedX_, windowedY_);
+  SDL_SetWindowBordered(sdl_->window, SDL_TRUE);
+}
+
 bool Window::fullscreen() const {
-  return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return filled_ || (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::SetTitle(const std::string& title) {

@@ -39,7 +39,10 @@ class Window {
   int height() const;
   bool minimized() const;
 
-  // Borderless full screen on the current display, or back to the windowed size.
+  // Borderless full screen on the current display, or back to the windowed size. Where no
+  // window manager runs (a bare X server) nobody would carry out the desktop's full-screen
+  // request, so the window itself is made borderless and moved and sized over the display, and
+  // false comes back (still windowed) when the server does not let it.
   bool SetFullscreen(bool on);
   bool fullscreen() const;
   // The window's size in screen coordinates. A full-screen window keeps the display's size, so
@@ -63,8 +66,14 @@ class Window {
   struct Sdl;
   explicit Window(std::unique_ptr<Sdl> sdl);
 
+  bool FillDisplay();
+  void LeaveDisplay();
+
   std::unique_ptr<Sdl> sdl_;
   bool vsync_ = false;
+  // Full screen made by hand over a bare X server, and where the window was before it.
+  bool filled_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 }  // namespace sky::gfx
