@@ -175,6 +175,7 @@ void SettingsPage::SettingsFunc(std::string id) {
       {"ResolutionRight", &SettingsPage::LargerResolution, true},
       {"Vsync", &SettingsPage::ToggleVsync, true},
       {"FrameCap", &SettingsPage::NextFrameCap, true},
+      {"RenderScale", &SettingsPage::NextRenderScale, true},
       {"ReduceMotion", &SettingsPage::ToggleReduceMotion, true},
       {"InvertNose", &SettingsPage::ToggleInvertNose, true},
       {"MouseSteer", &SettingsPage::ToggleMouseSteer, true},
@@ -232,6 +233,17 @@ void SettingsPage::NextFrameCap() {
                          ? std::begin(Settings::kFrameCaps)
                          : at + 1;
   Settings::SetFrameCap(*next);
+}
+
+void SettingsPage::NextRenderScale() {
+  // Full, then lower for a slower machine, then full again.
+  static constexpr int kScales[] = {100, 75, 50};
+  const int now = Settings::renderScale();
+  const auto* at = std::find_if(std::begin(kScales), std::end(kScales),
+                                [&](int scale) { return scale <= now; });
+  const auto* next = at == std::end(kScales) || at + 1 == std::end(kScales) ? std::begin(kScales)
+                                                                             : at + 1;
+  Settings::SetRenderScale(*next);
 }
 
 void SettingsPage::ToggleReduceMotion() {
@@ -292,6 +304,8 @@ void SettingsPage::Refresh() {
   Show(FrameCapValue, display ? std::to_string(cap) + " FPS" : unavailableText);
   SetInteractable(VsyncToggle, display);
   SetInteractable(FrameCapStep, display);
+  const int scale = Settings::renderScale();
+  Show(RenderScaleValue, scale >= 100 ? "FULL" : std::to_string(scale) + "%");
   Show(ReduceMotionValue, Settings::reduceMotion() ? "ON" : "OFF");
   const Settings::HandlingOptions handling = Settings::handling();
   Show(InvertNoseValue, handling.invertNose ? "ON" : "OFF");
@@ -338,6 +352,7 @@ void SettingsPage::Describe(TypeInfo<SettingsPage>& t) {
       .Field("FrameCapValue", &SettingsPage::FrameCapValue)
       .Field("VsyncToggle", &SettingsPage::VsyncToggle)
       .Field("FrameCapStep", &SettingsPage::FrameCapStep)
+      .Field("RenderScaleValue", &SettingsPage::RenderScaleValue)
       .Field("ReduceMotionValue", &SettingsPage::ReduceMotionValue)
       .Field("InvertNoseValue", &SettingsPage::InvertNoseValue)
       .Field("MouseSteerValue", &SettingsPage::MouseSteerValue)

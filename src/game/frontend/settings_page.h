@@ -8,7 +8,8 @@
 namespace sky {
 
 // The settings page of the main menu: the volumes (master, effects, music) in steps of ten with
-// their value and bar, full screen and the window size, vertical sync and the frame cap, reduce
+// their value and bar, full screen and the window size, vertical sync and the frame cap, the 3D
+// view's resolution (all of the window's, three quarters or half of it, for slow machines), reduce
 // motion, the nose keys swapped and
 // what the mouse does in flight, and one row per control action showing
 // its binding with a "Change" button that waits for the next key or gamepad button. Every
@@ -34,6 +35,7 @@ class SettingsPage : public Behaviour {
   Ref<Text> FrameCapValue;  // "60 FPS"
   Ref<Button> VsyncToggle;
   Ref<Button> FrameCapStep;
+  Ref<Text> RenderScaleValue;   // "FULL", "75%", "50%"
   Ref<Text> ReduceMotionValue;  // "ON", "OFF"
   Ref<Text> InvertNoseValue;    // "ON", "OFF"
   Ref<Text> MouseSteerValue;    // "JOYSTICK", "TILTS"
@@ -57,7 +59,8 @@ class SettingsPage : public Behaviour {
 
   // The page's buttons: "Open", "Close", "MasterDown", "MasterUp", "EffectsDown", "EffectsUp",
   // "MusicDown", "MusicUp", "Fullscreen", "ResolutionLeft", "ResolutionRight", "Vsync",
-  // "FrameCap" (the next cap, round again after the last), "ReduceMotion", "InvertNose",
+  // "FrameCap" (the next cap, round again after the last), "RenderScale" (the next
+  // 3D resolution, the same way), "ReduceMotion", "InvertNose",
   // "MouseSteer", "ResetControls", "TakeControl", "KeepControl".
   void SettingsFunc(std::string id);
   // A row's "Change" button: waits for a control for the action of that id.
@@ -75,6 +78,7 @@ class SettingsPage : public Behaviour {
   void StepResolution(int step);
   void ToggleVsync();
   void NextFrameCap();
+  void NextRenderScale();
   void ToggleReduceMotion();
   void ToggleInvertNose();
   void ToggleMouseSteer();

@@ -294,6 +294,17 @@ TEST_F(SettingsContentTest, TheMenuOpensThePageAndItsButtonsWork) {
   for (const ControlAction& a : Settings::actions())
     EXPECT_EQ(TextOf(std::string(kPanel) + "Controls/" + a.id + "/Label"), a.label);
 
+  // The 3D view's resolution: full until changed, then three quarters, half, full again; kept.
+  const std::string scale = std::string(kPanel) + "RenderScale/Toggle";
+  EXPECT_EQ(TextOf(scale + "/Label"), "FULL");
+  for (auto [label, percent] : {std::pair{"75%", 75}, {"50%", 50}, {"FULL", 100}, {"75%", 75}}) {
+    Press(scale);
+    EXPECT_EQ(TextOf(scale + "/Label"), label);
+    PrefsStore reread(dir / "settings.json");
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(SettingsSystem::RenderScale(reread), percent);
+  }
+
   Press(std::string(kPanel) + "Controls/missiles/Change");
   EXPECT_EQ(TextOf(std::string(kPanel) + "Controls/missiles/Binding"), "Press a key...");
   TapKey("M");
