@@ -128,6 +128,9 @@ class Button : public Behaviour {
   ButtonAction onClick;      // on release over the button
   ButtonAction onPress;      // the moment it is pressed (hold-to-fire)
   ButtonAction onRelease;    // the moment it is let go, wherever the pointer is
+  // A click while it is not interactable, to say why (a locked mission); without one such a
+  // click does nothing. A button that has it can take the keyboard focus while not interactable.
+  ButtonAction onRefused;
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
@@ -139,6 +142,8 @@ class Button : public Behaviour {
   bool defaultButton = false;
 
   bool pressed() const { return pressed_; }
+  // Whether a click on it does something: it is interactable or says why not.
+  bool answers() const { return interactable || !onRefused.method.empty(); }
   // What a pointer does to it; the UI system calls these, and so do scripted sessions.
   void Press();
   void Release(bool overButton);
@@ -151,6 +156,7 @@ class Button : public Behaviour {
 
  private:
   bool pressed_ = false;
+  bool refused_ = false;  // the press came while it was not interactable
 };
 
 // Slides its object's local position toward a target, like a spring, then stops.

@@ -126,7 +126,7 @@ const Page kPages[] = {
       {{"the first mission's button", 72, 182, 90, 258}, Near(0x1c3859), 0.95}}},
     {"boss",
      Menu("Boss"),
-     {{{"the boss list's frame", 150, 540, 1130, 585}, Near(0x140b0b), 0.99},
+     {{{"the boss list's frame under its footer line", 150, 560, 1130, 585}, Near(0x140b0b), 0.99},
       {{"the locked notice over the buttons", 180, 460, 1100, 520}, Near(0x020101), 0.99},
       {{"the main page beside the list", 0, 160, 140, 250}, Bluish, 0.99}}},
     {"heli",

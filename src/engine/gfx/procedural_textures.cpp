@@ -66,6 +66,23 @@ Image Locked() {
   });
 }
 
+Image Padlock() {
+  const int size = 32;
+  return Paint(size, [](float x, float y) {
+    // Image rows run down: the body in the lower half, the shackle's arch over it.
+    const float bx = std::fabs(x) - 10.0f, by = std::fabs(y - 5.0f) - 8.0f;
+    const float body = std::min(std::max(bx, by), 0.0f) +
+                       std::sqrt(std::max(bx, 0.0f) * std::max(bx, 0.0f) +
+                                 std::max(by, 0.0f) * std::max(by, 0.0f)) - 1.5f;
+    const float arch = std::fabs(std::sqrt(x * x + (y + 5.0f) * (y + 5.0f)) - 6.5f) - 2.0f;
+    const float legs = std::max(std::fabs(std::fabs(x) - 6.5f) - 2.0f, -5.0f - y);
+    const float shackle = y < -5.0f ? arch : legs;
+    const float hole = std::min(std::sqrt(x * x + (y - 3.0f) * (y - 3.0f)) - 2.5f,
+                                std::max(std::fabs(x) - 1.0f, std::fabs(y - 7.0f) - 3.0f));
+    return Color{1, 1, 1, Coverage(std::min(std::max(body, -hole), shackle))};
+  });
+}
+
 Image Blip() {
   const int size = 32;
   return Paint(size, [](float x, float y) {
@@ -182,6 +199,8 @@ Image MakeBuiltinTexture(BuiltinTexture kind) {
       return Cross();
     case BuiltinTexture::HitFlash:
       return RedRim();
+    case BuiltinTexture::Padlock:
+      return Padlock();
     case BuiltinTexture::kCount:
       break;
   }
@@ -206,6 +225,8 @@ std::string_view BuiltinTextureName(BuiltinTexture kind) {
       return "hit_marker";
     case BuiltinTexture::HitFlash:
       return "hit_flash";
+    case BuiltinTexture::Padlock:
+      return "padlock";
     case BuiltinTexture::kCount:
       break;
   }

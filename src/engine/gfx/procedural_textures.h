@@ -19,6 +19,7 @@ enum class BuiltinTexture {
   MarkerArrow,   // a white arrowhead pointing up: an enemy off the screen
   HitMarker,     // four short white strokes in an X around an empty centre: a hit landed
   HitFlash,      // clear in the middle, deepening to red at the rim: the screen's edge when hit
+  Padlock,       // a white padlock (shackle over a body with a keyhole): something not open yet
   kCount
 };
 
@@ -26,12 +27,12 @@ enum class BuiltinTexture {
 inline constexpr BuiltinTexture kBuiltinTextures[] = {
     BuiltinTexture::White,     BuiltinTexture::LockBracket, BuiltinTexture::LockedSquare,
     BuiltinTexture::RadarBlip, BuiltinTexture::Crosshair,   BuiltinTexture::MarkerArrow,
-    BuiltinTexture::HitMarker, BuiltinTexture::HitFlash};
+    BuiltinTexture::HitMarker, BuiltinTexture::HitFlash,    BuiltinTexture::Padlock};
 static_assert(std::size(kBuiltinTextures) == static_cast<size_t>(BuiltinTexture::kCount));
 
 Image MakeBuiltinTexture(BuiltinTexture kind);
 // The name content refers to a builtin texture by: "white", "lock_bracket", "lock_locked",
-// "radar_blip", "crosshair", "marker_arrow", "hit_marker", "hit_flash".
+// "radar_blip", "crosshair", "marker_arrow", "hit_marker", "hit_flash", "padlock".
 std::string_view BuiltinTextureName(BuiltinTexture kind);
 
 // The particle looks side by side in one texture (soft puff, spark, flash), so that all particles

@@ -1,17 +1,24 @@
+#include <utility>
+
 #include "platform/reflect.h"
 #include "platform/ui.h"
 
 namespace sky {
 
 void Button::Press() {
-  if (!interactable || pressed_) return;
+  if (!answers() || pressed_) return;
   pressed_ = true;
-  onPress.Invoke();
+  refused_ = !interactable;
+  if (!refused_) onPress.Invoke();
 }
 
 void Button::Release(bool overButton) {
   if (!pressed_) return;
   pressed_ = false;
+  if (std::exchange(refused_, false)) {
+    if (overButton && !interactable) onRefused.Invoke();
+    return;
+  }
   onRelease.Invoke();
   if (overButton && interactable) onClick.Invoke();
 }
@@ -21,7 +28,7 @@ void Button::OnDisable() {
   // goes, what it would tell may be gone first: nobody is left to hear it.
   if (!pressed_) return;
   pressed_ = false;
-  if (onRelease.target) onRelease.Invoke();
+  if (!std::exchange(refused_, false) && onRelease.target) onRelease.Invoke();
 }
 
 void Button::Describe(TypeInfo<Button>& t) {
@@ -29,6 +36,7 @@ void Button::Describe(TypeInfo<Button>& t) {
       .Field("onClick", &Button::onClick)
       .Field("onPress", &Button::onPress)
       .Field("onRelease", &Button::onRelease)
+      .Field("onRefused", &Button::onRefused)
       .Field("normalColor", &Button::normalColor)
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)

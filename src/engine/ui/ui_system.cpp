@@ -94,11 +94,11 @@ UiSystem::Hit UiSystem::HitTest(Vec2 point) const {
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
     if (!it->frame.rect.Contains(point)) continue;
     const SceneObject& o = *it->object;
-    if (Button* b = Live<Button>(o); b && b->interactable) return {b, nullptr, false};
+    if (Button* b = Live<Button>(o); b && b->answers()) return {b, nullptr, false};
     if (Joystick* j = Live<Joystick>(o)) return {nullptr, j, false};
     if (Image* image = Live<Image>(o); image && image->raycastTarget) {
       Button* owner = OwningButton(o);
-      if (owner && owner->interactable) return {owner, nullptr, false};
+      if (owner && owner->answers()) return {owner, nullptr, false};
       return {nullptr, nullptr, true};
     }
   }
@@ -109,7 +109,7 @@ std::vector<KeyFocus::Target> UiSystem::Reachable() const {
   std::vector<KeyFocus::Target> out;
   for (const Element& e : elements_) {
     Button* b = Live<Button>(*e.object);
-    if (!b || !b->interactable || b->fireButton >= 0) continue;
+    if (!b || !b->answers() || b->fireButton >= 0) continue;
     if (HitTest(e.frame.rect.center()).button == b) out.push_back({b, e.frame.rect});
   }
   return out;

@@ -60,6 +60,13 @@ TEST(ImageTest, BuiltinTexturesHaveTheirShapes) {
   EXPECT_EQ(alpha(blip, blip.width / 2, blip.height / 2), 255);
   EXPECT_EQ(alpha(blip, 0, 0), 0) << "round, not square";
 
+  Image padlock = MakeBuiltinTexture(BuiltinTexture::Padlock);  // 32 pixels, rows down
+  EXPECT_GT(alpha(padlock, 8, 22), 200) << "a solid body below";
+  EXPECT_EQ(alpha(padlock, 16, 19), 0) << "with a keyhole";
+  EXPECT_GT(alpha(padlock, 16, 4), 200) << "the top of the shackle";
+  EXPECT_EQ(alpha(padlock, 16, 10), 0) << "open under the shackle";
+  EXPECT_EQ(alpha(padlock, 1, 1), 0);
+
   Image atlas = MakeParticleAtlas(32);
   EXPECT_EQ(atlas.width, 96);
   for (ParticleKind kind : {ParticleKind::Puff, ParticleKind::Spark, ParticleKind::Flash}) {

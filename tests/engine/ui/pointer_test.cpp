@@ -57,6 +57,34 @@ TEST_F(UiTest, AButtonThatIsNotInteractableIgnoresClicksAndPresses) {
   EXPECT_EQ(quads[0].color, button->disabledColor) << "it shows that it is switched off";
 }
 
+TEST_F(UiTest, ALockedButtonThatSaysWhyAnswersAClickWithThatOnly) {
+  Button* button = MakeButton(MakeCanvas(), {0, 0}, {100, 40}, recorder);
+  button->interactable = false;
+  button->onRefused.target = &recorder->gameObject();
+  button->onRefused.method = "Say";
+  button->onRefused.argument = Value("locked");
+  Press(Centre());
+  Release(Centre());
+  Frames();
+  EXPECT_EQ(recorder->journal, Journal{"say locked"}) << "no press, release or click";
+  Press(Centre());
+  Frames();
+  Release(Centre() + Vec2(300, 0));  // let go away from it: nothing said
+  Frames();
+  EXPECT_EQ(recorder->journal, Journal{"say locked"});
+  // Opened while held down: the press it refused does not click.
+  Press(Centre());
+  Frames();
+  button->interactable = true;
+  Release(Centre());
+  Frames();
+  EXPECT_EQ(recorder->journal, Journal{"say locked"});
+  Press(Centre());
+  Release(Centre());
+  Frames();
+  EXPECT_EQ(recorder->journal, (Journal{"say locked", "press", "release", "click"}));
+}
+
 TEST_F(UiTest, TheTopmostTargetTakesThePress) {
   auto* other = CreateObject("other")->AddComponent<Recorder>();
   SceneObject* canvas = MakeCanvas();

@@ -89,6 +89,59 @@ TEST_F(MenuContentTest, BossFightsOpenAfterTwentyMissions) {
   EXPECT_EQ(MainMenuManager::Level_No, 0) << "the first boss fight";
 }
 
+TEST_F(MenuContentTest, LockedMissionsAndBossFightsLookLockedAndSayWhy) {
+  Prefs::SetInt("LevelsUnlocked", 21);  // mission 20 won, the first boss fight too
+  OpenMenu();
+  const auto padlock = [&](std::string_view button) {
+    return At(std::string(button) + "/Padlock") != nullptr;
+  };
+  const auto labelAlpha = [&](std::string_view button) {
+    return At(std::string(button) + "/Label")->GetComponent<Text>()->color.a;
+  };
+  const auto said = [&](std::string_view line) { return At(line)->GetComponent<Text>()->text; };
+  struct Case {
+    const char* page;
+    const char* open;
+    const char* locked;
+    const char* line;
+    const char* why;
+    const char* usual;
+  };
+  for (const Case& c : {Case{"Missions", "UI Root/LevelSelection/19", nullptr, nullptr, nullptr,
+                             nullptr},
+                        Case{"Boss", "UI Root/BossPanal/21", "UI Root/BossPanal/22",
+                             "UI Root/BossPanal/Hint", "Locked: win IRON TIDE to open it.",
+                             "Each boss fight won opens the next."}}) {
+    SCOPED_TRACE(c.page);
+    Press(std::string("UI Root/MainMenu/") + c.page);
+    EXPECT_FALSE(padlock(c.open));
+    EXPECT_EQ(labelAlpha(c.open), 1.0f);
+    if (!c.locked) {
+      Press("UI Root/LevelSelection/Back");
+      continue;
+    }
+    EXPECT_TRUE(padlock(c.locked));
+    EXPECT_LT(labelAlpha(c.locked), 0.5f) << "dimmed";
+    EXPECT_EQ(said(c.line), c.usual);
+    At(c.locked)->GetComponent<Button>()->Click();
+    Frames(1);
+    EXPECT_EQ(said(c.line), c.why);
+    EXPECT_TRUE(Shown("UI Root/BossPanal")) << "nothing loads";
+    RealSeconds(4.1);
+    EXPECT_EQ(said(c.line), c.usual);
+  }
+
+  // A fresh player: the second mission says which one to win first.
+  Prefs::SetInt("LevelsUnlocked", 0);
+  OpenMenu();
+  Press("UI Root/MainMenu/Missions");
+  EXPECT_TRUE(padlock("UI Root/LevelSelection/1"));
+  At("UI Root/LevelSelection/1")->GetComponent<Button>()->Click();
+  Frames(1);
+  EXPECT_EQ(said("UI Root/LevelSelection/Hint"), "Locked: win mission 1 to open it.");
+  EXPECT_TRUE(Shown("UI Root/LevelSelection"));
+}
+
 TEST_F(MenuContentTest, HangarBrowsesBuysAndSelects) {
   Prefs::SetString("Heli1", "Unlocked");
   Prefs::SetInt("Coin", 1600);
