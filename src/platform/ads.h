@@ -79,6 +79,14 @@ class PlacementAdNetwork {
 // Identifiers the game falls back on when its scene leaves them empty: the first network's
 // published test units, the second network's game identifier, and the devices registered for
 // test requests. They come from the ad settings, never from game code.
+// What the game's own networks show in a banner or on a card: the game's house content (a
+// tip, a helicopter in the hangar, the next fight of the campaign), never a stranger's.
+struct HouseAd {
+  std::string headline;  // "TIP", "HAWK", "NEXT: MISSION 6"
+  std::string text;      // a sentence or two; the banner or card breaks it into lines
+  Color accent{0.84f, 0.4f, 0.16f, 1};  // the headline's colour
+};
+
 struct AdIdentifiers {
   std::string testBannerUnit;
   std::string testInterstitialUnit;
@@ -97,6 +105,11 @@ const AdIdentifiers& identifiers();
 // networks are used that never have an ad, and empty identifiers; Use(nullptr, ...) also
 // resets those built-in networks.
 void Use(UnitAdNetwork* first, PlacementAdNetwork* second, const AdIdentifiers* identifiers);
+
+// The game's house content: `next` is asked once for each banner or card put on screen. Without
+// one (empty), banners and cards show nothing but their frame and countdown.
+void SetHouseAds(std::function<HouseAd()> next);
+HouseAd NextHouseAd();
 }  // namespace Ads
 
 // ---- Daily rewards ------------------------------------------------------------------------

@@ -116,7 +116,8 @@ const Screen kScreens[] = {
           {"frame": 5, "call": "GameManager", "method": "GamePlayFun", "arg": "OK"},
           {"frame": 8, "call": "GameManager", "method": "GamePlayFun", "arg": "Pause"}]})",
      {{"the Resume button", From::Middle, 190, -40, 210, -10, Orange, 0.9},
-      {"the banner in its place", From::BottomLeft, 175, 15, 200, 30, BannerPaper, 0.9},
+      // Its left end beside the headline, clear of the text.
+      {"the banner in its place", From::BottomLeft, 175, 45, 200, 55, BannerPaper, 0.9},
       {"the HUD's top row, under no banner", From::TopLeft, 0, 0, 800, 50, BannerPaper, -0.05},
       {"the joystick, under no banner", From::BottomLeft, 20, 20, 160, 160, BannerPaper,
        -0.05}}},

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ads/house_ad_view.h"
 #include "platform/reflect.h"
 #include "platform/runtime.h"
 
@@ -50,7 +51,7 @@ AdCard* AdCard::Top() {
   return cards.empty() ? nullptr : cards.back().get();
 }
 
-AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
+AdCard* AdCard::Open(bool video, float seconds, const HouseAd& ad, bool test) {
   // The card belongs to the screen it was shown on: a scene change takes it down.
   SceneObject* root = CreateObject(video ? "Ad video" : "Ad interstitial");
   auto* canvas = root->AddComponent<Canvas>();
@@ -67,8 +68,20 @@ AdCard* AdCard::Open(bool video, float seconds, const std::string& title) {
   auto* card = root->AddComponent<AdCard>();
   card->video_ = video;
   card->remaining_ = seconds > 0 ? seconds : 0;
-  Label(*root, "Title", {0, 60}, 36)->text = title;
-  card->countdownText = Label(*root, "Countdown", {0, -20}, 22);
+  // What the card shows: the game's own ad in the middle, and in the corner that it is one.
+  SceneObject* content = CreateObject("Content");
+  content->transform().SetParent(root, false);
+  Place(*content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {660, 200});
+  HouseAdView::Build(*content, ad, 34, 20, {0.9f, 0.92f, 0.95f, 1});
+  Text* tag = Label(*root, "Tag", {}, 14);
+  auto* tagRect = tag->gameObject().GetComponent<RectTransform>();
+  tagRect->anchorMin = tagRect->anchorMax = tagRect->pivot = {0, 1};
+  tagRect->anchoredPosition = {14, -12};
+  tagRect->sizeDelta = {200, 24};
+  tag->alignment = "UpperLeft";
+  tag->color = {0.65f, 0.7f, 0.78f, 1};
+  tag->text = test ? "TEST AD" : video ? "VIDEO AD" : "AD";
+  card->countdownText = Label(*root, "Countdown", {0, -95}, 22);
 
   SceneObject* close = CreateObject("Close");
   close->transform().SetParent(root, false);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ads.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -24,9 +25,9 @@ class AdCard : public Behaviour {
   std::function<void()> onCompleted;  // a video watched to the end
   std::function<void()> onClosed;     // the card went away, watched or not
 
-  // Builds a card in the scene on show and returns it; it is gone once closed, or with its
-  // scene.
-  static AdCard* Open(bool video, float seconds, const std::string& title);
+  // Builds a card in the scene on show, showing `ad` (marked as a test ad when `test`), and
+  // returns it; it is gone once closed, or with its scene.
+  static AdCard* Open(bool video, float seconds, const HouseAd& ad, bool test = false);
 
   // The newest card still open, or null.
   static AdCard* Top();

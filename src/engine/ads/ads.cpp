@@ -1,6 +1,7 @@
 #include "platform/ads.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/ads/scripted_placement_network.h"
 #include "engine/ads/scripted_unit_network.h"
@@ -23,6 +24,7 @@ BuiltIn& Fallback() {
 UnitAdNetwork* g_first = nullptr;
 PlacementAdNetwork* g_second = nullptr;
 const AdIdentifiers* g_identifiers = nullptr;
+std::function<HouseAd()> g_house;
 
 }  // namespace
 
@@ -44,6 +46,14 @@ void Use(UnitAdNetwork* firstNetwork, PlacementAdNetwork* secondNetwork, const A
   g_first = firstNetwork;
   g_second = secondNetwork;
   g_identifiers = ids;
+}
+
+void SetHouseAds(std::function<HouseAd()> next) {
+  g_house = std::move(next);
+}
+
+HouseAd NextHouseAd() {
+  return g_house ? g_house() : HouseAd{};
 }
 
 }  // namespace sky::Ads

@@ -30,8 +30,7 @@ void LocalPlacementNetwork::Show(const std::string& placement,
   auto it = placements_.find(placement);
   if (it == placements_.end() || !it->second.ready || card_) return;
   it->second = Placement{settings_.second.readySeconds, true, false};  // the next ad loads
-  AdCard* card = AdCard::Open(true, settings_.videoSeconds,
-                              testMode_ ? "Test ad" : "Advertisement: " + placement);
+  AdCard* card = AdCard::Open(true, settings_.videoSeconds, Ads::NextHouseAd(), testMode_);
   card_ = card;
   onResult_ = std::move(onResult);
   card->onClosed = [this, card = Ref<AdCard>(card)] {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/ads/house_ad_view.h"
 #include "engine/replay/replay_system.h"
 
 #include "platform/reflect.h"
@@ -24,11 +25,10 @@ void LocalUnitNetwork::Initialize(std::function<void()> onReady) {
   start_.wait = settings_.first.readySeconds;
 }
 
-BannerId LocalUnitNetwork::CreateBanner(const std::string& unitId, AdSize size,
+BannerId LocalUnitNetwork::CreateBanner(const std::string& /*unitId*/, AdSize size,
                                         AdPosition position) {
   const BannerId id = nextBanner_++;
   Banner& b = banners_[id];
-  b.unitId = unitId;
   b.size = size;
   b.position = position;
   return id;
@@ -73,18 +73,21 @@ void LocalUnitNetwork::Place(Banner& banner) {
   rect->anchorMin = {0, 0};
   rect->anchorMax = {1, 1};
   rect->sizeDelta = {0, 0};
+  // Paper, so that a banner never passes for one of the game's own panels; the headline's
+  // colour darkened to read on it.
   view->AddComponent<Image>()->color = {0.95f, 0.93f, 0.85f, 1};
-  auto* text = view->AddComponent<Text>();
-  text->text = banner.test ? "Test ad" : "Ad: " + banner.unitId;
-  text->color = Color::black();
-  text->fontSize = 16;
+  HouseAd ad = banner.ad;
+  ad.accent = {ad.accent.r * 0.55f, ad.accent.g * 0.55f, ad.accent.b * 0.55f, 1};
+  // A slim banner takes small type; a medium rectangle room for more.
+  const bool slim = banner.size != AdSize::MediumRectangle;
+  HouseAdView::Build(*view, ad, slim ? 11 : 17, slim ? 10 : 14, {0.12f, 0.14f, 0.18f, 1});
   banner.view = view;
 }
 
-void LocalUnitNetwork::RequestInterstitial(const std::string& unitId, const AdRequest& request,
+void LocalUnitNetwork::RequestInterstitial(const std::string& /*unitId*/,
+                                           const AdRequest& request,
                                            std::function<void()> onClosed) {
   interstitial_ = FullScreen();
-  interstitial_.unitId = unitId;
   interstitial_.test = Test(request);
   interstitial_.load.wait = settings_.first.readySeconds;
   interstitial_.onClosed = std::move(onClosed);
@@ -94,9 +97,10 @@ bool LocalUnitNetwork::IsInterstitialLoaded() const {
   return interstitial_.loaded;
 }
 
-AdCard* LocalUnitNetwork::OpenCard(bool video, bool test, const std::string& unitId) {
+AdCard* LocalUnitNetwork::OpenCard(bool video, bool test) {
   const float seconds = video ? settings_.videoSeconds : settings_.interstitialSeconds;
-  AdCard* card = AdCard::Open(video, seconds, test ? "Test ad" : "Advertisement: " + unitId);
+  // Our own network serves the game's own ads, whatever the unit.
+  AdCard* card = AdCard::Open(video, seconds, Ads::NextHouseAd(), test);
   card_ = card;
   return card;
 }
@@ -104,16 +108,16 @@ AdCard* LocalUnitNetwork::OpenCard(bool video, bool test, const std::string& uni
 void LocalUnitNetwork::ShowInterstitial() {
   if (!interstitial_.loaded || card_) return;
   interstitial_.loaded = false;
-  AdCard* card = OpenCard(false, interstitial_.test, interstitial_.unitId);
+  AdCard* card = OpenCard(false, interstitial_.test);
   showing_ = Showing::Interstitial;
   card->onClosed = [this] { CloseShown(); };
 }
 
-void LocalUnitNetwork::RequestRewardedVideo(const std::string& unitId, const AdRequest& request,
+void LocalUnitNetwork::RequestRewardedVideo(const std::string& /*unitId*/,
+                                            const AdRequest& request,
                                             std::function<void()> onCompleted,
                                             std::function<void()> onClosed) {
   video_ = FullScreen();
-  video_.unitId = unitId;
   video_.test = Test(request);
   video_.load.wait = settings_.first.readySeconds;
   video_.onCompleted = std::move(onCompleted);
@@ -127,7 +131,7 @@ bool LocalUnitNetwork::IsRewardedVideoLoaded() const {
 void LocalUnitNetwork::ShowRewardedVideo() {
   if (!video_.loaded || card_) return;
   video_.loaded = false;
-  AdCard* card = OpenCard(true, video_.test, video_.unitId);
+  AdCard* card = OpenCard(true, video_.test);
   showing_ = Showing::Video;
   card->onCompleted = [this] {
     ReplaySystem::Record("ad first video completed");
@@ -162,6 +166,7 @@ void LocalUnitNetwork::Advance(float seconds) {
   for (auto& [id, banner] : banners_) {
     if (banner.load.due(seconds) && Fills(banner.test)) {
       banner.filled = true;
+      banner.ad = Ads::NextHouseAd();
       // The new ad replaces what the view showed.
       if (banner.view) Destroy(banner.view.get());
       banner.view.reset();

@@ -12,7 +12,8 @@
 namespace sky {
 
 // Our first network, run inside the game: banners drawn in the slots the screens keep for them
-// (AdSlot), interstitials and rewarded videos as full-screen cards. A request is answered after the settings' ready time,
+// (AdSlot), interstitials and rewarded videos as full-screen cards, all of them showing the
+// game's own house content (Ads::NextHouseAd) whatever unit was asked for. A request is answered after the settings' ready time,
 // and brings an ad with the settings' fill rate (a test request always does).
 class LocalUnitNetwork : public UnitAdNetwork {
  public:
@@ -54,18 +55,17 @@ class LocalUnitNetwork : public UnitAdNetwork {
     }
   };
   struct Banner {
-    std::string unitId;
     AdSize size = AdSize::Banner;
     AdPosition position = AdPosition::Top;
     Pending load;
     bool test = false;
     bool hidden = false;
     bool filled = false;     // a load brought an ad
+    HouseAd ad;              // what it shows
     Ref<SceneObject> view;   // drawn in `slot`, going with it
     Ref<AdSlot> slot;
   };
   struct FullScreen {
-    std::string unitId;
     Pending load;
     bool test = false;
     bool loaded = false;
@@ -77,7 +77,7 @@ class LocalUnitNetwork : public UnitAdNetwork {
   bool Test(const AdRequest& request) const { return request.test || settings_.testMode; }
   // Puts a filled banner into the slot on screen for its position, or takes it away.
   void Place(Banner& banner);
-  AdCard* OpenCard(bool video, bool test, const std::string& unitId);
+  AdCard* OpenCard(bool video, bool test);
 
   const AdSettings& settings_;
   Random random_;

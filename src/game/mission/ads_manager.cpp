@@ -2,6 +2,7 @@
 
 #include "game/mission/boss_game_manager.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/house_ads.h"
 #include "game/state/wallet.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -45,6 +46,7 @@ void AdsManager::Awake() {
   DailyRewards::onClaimPrize = [self](int day) {
     if (self) self->OnClaimPrize(day);
   };
+  Ads::SetHouseAds([self] { return self ? self->NextHouseAd() : HouseAd{}; });
 }
 
 void AdsManager::OnDestroy() {
@@ -53,6 +55,19 @@ void AdsManager::OnDestroy() {
     if (banner) Ads::first().DestroyBanner(std::exchange(banner, 0));
   Instance.reset();
   DailyRewards::onClaimPrize = nullptr;
+  Ads::SetHouseAds(nullptr);
+}
+
+HouseAd AdsManager::NextHouseAd() {
+  HouseAds::Content content;
+  content.tips = houseTips;
+  content.fights = houseFights;
+  content.heliName = houseHeliName;
+  content.heliPaint = houseHeliPaint;
+  content.heliPrice = houseHeliPrice;
+  content.heliLocked = houseHeliLocked;
+  content.heliForSale = houseHeliForSale;
+  return HouseAds::Pick(content, houseTurn_++, houseTips_);
 }
 
 void AdsManager::FillMissingSettings() {
@@ -237,6 +252,13 @@ void AdsManager::Describe(TypeInfo<AdsManager>& t) {
       .Field("rewardedPlacement", &AdsManager::rewardedPlacement)
       .Field("ShowTestAds", &AdsManager::ShowTestAds)
       .Field("bannerInc", &AdsManager::bannerInc)
+      .Field("houseTips", &AdsManager::houseTips)
+      .Field("houseHeliName", &AdsManager::houseHeliName)
+      .Field("houseHeliPaint", &AdsManager::houseHeliPaint)
+      .Field("houseHeliPrice", &AdsManager::houseHeliPrice)
+      .Field("houseHeliLocked", &AdsManager::houseHeliLocked)
+      .Field("houseHeliForSale", &AdsManager::houseHeliForSale)
+      .Field("houseFights", &AdsManager::houseFights)
       .Method("showBannerTop", &AdsManager::showBannerTop)
       .Method("showSmartBannerTop", &AdsManager::showSmartBannerTop)
       .Method("showRectangleBannerBottomLeft", &AdsManager::showRectangleBannerBottomLeft)

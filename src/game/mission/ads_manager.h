@@ -29,6 +29,16 @@ class AdsManager : public Behaviour {
   std::string rewardedPlacement;
   bool ShowTestAds = false;  // test requests and test units only
   int bannerInc = 0;         // the banner unit to use next
+  // The game's own ads that our networks show, in turn (HouseAds): tips, the second
+  // helicopter (its name, paint, price, and what to say while it is locked or for sale, with
+  // "{price}"), and what each fight of the campaign holds.
+  std::vector<std::string> houseTips;
+  std::string houseHeliName;
+  std::string houseHeliPaint;
+  int houseHeliPrice = 0;
+  std::string houseHeliLocked;
+  std::string houseHeliForSale;
+  std::vector<std::string> houseFights;
 
   void Awake() override;
   void OnDestroy() override;
@@ -58,6 +68,8 @@ class AdsManager : public Behaviour {
   void HandleShowResult(int result);
   // The daily-rewards panel's hook: the prize of `day` was claimed.
   void OnClaimPrize(int day);
+  // The next of the game's own ads, for a banner or a card going on screen.
+  HouseAd NextHouseAd();
 
  private:
   void FillMissingSettings();
@@ -71,6 +83,8 @@ class AdsManager : public Behaviour {
 
   std::array<BannerId, kAdPositionCount> banners_{};  // 0: the slot holds no banner
   bool videoCompleted_ = false;  // the first network's video on show was watched to the end
+  int houseTurn_ = 0;
+  int houseTips_ = 0;
 };
 
 }  // namespace sky

@@ -16,7 +16,7 @@ using AdCardTest = test::AdsWorld;
 
 TEST_F(AdCardTest, InterstitialClosesOnlyOnceItsCountdownHasRunOutInRealTime) {
   Time::SetTimeScale(0);  // a paused game does not hold the card
-  AdCard* card = AdCard::Open(false, 3, "Advertisement");
+  AdCard* card = AdCard::Open(false, 3, {});
   int closed = 0;
   card->onClosed = [&] { ++closed; };
   RealSeconds(2.5);
@@ -45,7 +45,7 @@ TEST_F(AdCardTest, VideoCompletesOnlyWhenWatchedToTheEnd) {
   for (const Case c : {Case{2, false, "Ends in 3"}, Case{4.9, false, "Ends in 1"},
                        Case{5.1, true, "Watched to the end"}}) {
     SCOPED_TRACE(c.watched);
-    AdCard* card = AdCard::Open(true, 5, "Advertisement");
+    AdCard* card = AdCard::Open(true, 5, {});
     std::string events;
     card->onCompleted = [&] { events += "completed "; };
     card->onClosed = [&] { events += "closed"; };
@@ -63,7 +63,7 @@ TEST_F(AdCardTest, CardGoesWithItsSceneAndGivesTheClockBack) {
   runtime.SetSceneLoader([](const SceneEntry&, World&, std::vector<SceneObject*>&) {
     return std::optional<std::string>();
   });
-  AdCard* card = AdCard::Open(false, 3, "Advertisement");
+  AdCard* card = AdCard::Open(false, 3, {});
   const Ref<AdCard> ref(card);
   EXPECT_EQ(Time::timeScale(), 0);
   Scenes::Load(0);
@@ -77,7 +77,7 @@ TEST_F(AdCardTest, CardHoldsTheGameClockWhileUpAndGivesItBackAsItWas) {
   for (const float before : {1.0f, 0.002f, 0.0f}) {
     SCOPED_TRACE(before);
     Time::SetTimeScale(before);
-    AdCard* card = AdCard::Open(true, 5, "Advertisement");
+    AdCard* card = AdCard::Open(true, 5, {});
     EXPECT_EQ(Time::timeScale(), 0.0f);
     const double clock = Time::time();
     RealSeconds(1);
@@ -99,7 +99,7 @@ TEST_F(AdCardTest, BackClosesTheCardOnTopAsItsCloseButtonWouldAndNothingUnderItH
   // An interstitial still counting down refuses its Close, and so refuses back.
   for (const Case c : {Case{true, 0.5, true}, Case{false, 0.5, false}, Case{false, 3.5, true}}) {
     SCOPED_TRACE(testing::Message() << c.video << " " << c.shownFor);
-    AdCard* card = AdCard::Open(c.video, 3, "Advertisement");
+    AdCard* card = AdCard::Open(c.video, 3, {});
     const Ref<AdCard> ref(card);
     int closed = 0;
     card->onClosed = [&] { ++closed; };
@@ -140,7 +140,7 @@ TEST_F(AdCardTest, TheScreenUnderTheCardIsShadedAndTakesNoClicks) {
     return pressed;
   };
   ASSERT_TRUE(pressAndLetGo()) << "the button takes clicks without a card";
-  AdCard* card = AdCard::Open(true, 5, "Advertisement");
+  AdCard* card = AdCard::Open(true, 5, {});
   Frames(1);
   EXPECT_FALSE(pressAndLetGo());
   bool shaded = false;

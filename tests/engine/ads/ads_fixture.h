@@ -28,6 +28,7 @@ class AdsWorld : public HeadlessWorld {
     s.videoSeconds = 5;
     return s;
   }
+  ~AdsWorld() override { Ads::SetHouseAds(nullptr); }
   AdsSystem* system = nullptr;
 };
 

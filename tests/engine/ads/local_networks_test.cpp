@@ -2,6 +2,7 @@
 
 #include "ads_fixture.h"
 #include "engine/ads/ad_slot.h"
+#include "engine/ads/house_ad_view.h"
 #include "platform/ui.h"
 
 namespace sky {
@@ -58,9 +59,19 @@ TEST_F(LocalNetworksTest, FirstNetworkAnswersAfterItsReadyTimeWithItsFillRate) {
   }
 }
 
-// A banner shows only in a slot a screen on show keeps for its position, filling it, and goes
-// with that screen.
+// The game's own content, one ad after another.
+void HouseAdsInTurn() {
+  Ads::SetHouseAds([n = 0]() mutable {
+    ++n;
+    return HouseAd{"TIP " + std::to_string(n), "Rockets hit hard on the ground; the gun is quick "
+                                               "against drones. Tip number " + std::to_string(n)};
+  });
+}
+
+// A banner shows only in a slot a screen on show keeps for its position, filling it with the
+// game's own ad, and goes with that screen.
 TEST_F(LocalNetworksTest, BannersShowOnlyInASlotOfTheirPositionOnScreen) {
+  HouseAdsInTurn();
   LocalUnitNetwork& network = Start().first();
   SceneObject* screen = CreateObject("Screen");
   screen->AddComponent<Canvas>();
@@ -88,7 +99,10 @@ TEST_F(LocalNetworksTest, BannersShowOnlyInASlotOfTheirPositionOnScreen) {
   EXPECT_EQ(rect->anchorMin, Vec2(0, 0));
   EXPECT_EQ(rect->anchorMax, Vec2(1, 1));
   EXPECT_EQ(rect->sizeDelta, Vec2(0, 0));
-  EXPECT_EQ(view->GetComponent<Text>()->text, "Ad: unit-b");
+  const auto* house = view->GetComponent<HouseAdView>();
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(house->headline->text, "TIP 1");
+  EXPECT_EQ(house->text.substr(0, 7), "Rockets");
   EXPECT_EQ(network.BannerObject(b), nullptr) << "its screen is not up";
   EXPECT_EQ(network.BannerObject(c), nullptr) << "no screen keeps a place for it";
 
@@ -140,7 +154,8 @@ TEST_F(LocalNetworksTest, RewardedVideoCardReportsCompletionThenClosing) {
   EXPECT_EQ(events, "closed") << "closed early: nothing earned";
 }
 
-TEST_F(LocalNetworksTest, InterstitialCardClosesAfterItsCountdown) {
+TEST_F(LocalNetworksTest, InterstitialCardShowsTheGamesOwnAdAndClosesAfterItsCountdown) {
+  HouseAdsInTurn();
   LocalUnitNetwork& network = Start().first();
   int closed = 0;
   network.RequestInterstitial("unit-i", {}, [&] { ++closed; });
@@ -148,6 +163,9 @@ TEST_F(LocalNetworksTest, InterstitialCardClosesAfterItsCountdown) {
   network.ShowInterstitial();
   ASSERT_NE(network.card(), nullptr);
   EXPECT_EQ(network.card()->video(), false);
+  const SceneObject* content = network.card()->transform().Find("Content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->GetComponent<HouseAdView>()->headline->text, "TIP 1");
   network.card()->closeButton->Click();
   EXPECT_EQ(closed, 0);
   RealSeconds(3.1);

@@ -55,6 +55,52 @@ class AdsManagerTest : public test::MissionScene {
   }
 };
 
+// Our networks show the game's own ads, asked for in turn: a tip, the second helicopter while
+// it is still to be won or bought, the next fight; what does not apply gives way to a tip.
+TEST_F(AdsManagerTest, HouseAdsTakeTurnsByTheStoredProgress) {
+  AdsManager* ads = Facade();
+  ads->houseTips = {"Tip one.", "Tip two."};
+  ads->houseHeliName = "HAWK";
+  ads->houseHeliPaint = "paint_hawk";
+  ads->houseHeliPrice = 1500;
+  ads->houseHeliLocked = "Win mission 4.";
+  ads->houseHeliForSale = "{price} coins.";
+  ads->houseFights = std::vector<std::string>(25, "A fight.");
+  for (int i = 0; i < 19; ++i) ads->houseFights[static_cast<size_t>(i)] = "Mission " + std::to_string(i + 1) + ".";
+  ads->houseFights[20] = "The first boss.";
+  struct Case {
+    const char* progress;
+    const char* heli1;
+    int bought;
+    int unlocked;
+    std::vector<std::pair<std::string, std::string>> ads;  // three turns: headline, text
+  };
+  const Case cases[] = {
+      {"fresh", "Locked", 0, 0,
+       {{"TIP", "Tip one."}, {"HAWK", "Win mission 4."}, {"NEXT: MISSION 1", "Mission 1."}}},
+      {"helicopter opened", "Unlocked", 0, 4,
+       {{"TIP", "Tip two."}, {"HAWK", "1500 coins."}, {"NEXT: MISSION 5", "Mission 5."}}},
+      {"helicopter bought, missions won", "Unlocked", 1, 20,
+       {{"TIP", "Tip one."}, {"TIP", "Tip two."}, {"NEXT: BOSS FIGHT 1", "The first boss."}}},
+      {"everything won", "Unlocked", 1, 25,
+       {{"TIP", "Tip one."}, {"TIP", "Tip two."}, {"TIP", "Tip one."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progress);
+    Prefs::SetString("Heli1", c.heli1);
+    Prefs::SetInt("paint_hawkTex", c.bought);
+    Prefs::SetInt("LevelsUnlocked", c.unlocked);
+    for (const auto& [headline, text] : c.ads) {
+      const HouseAd ad = Ads::NextHouseAd();
+      EXPECT_EQ(ad.headline, headline);
+      EXPECT_EQ(ad.text, text);
+    }
+  }
+  Destroy(&ads->gameObject());
+  Frames(1);
+  EXPECT_EQ(Ads::NextHouseAd().headline, "") << "gone with the facade";
+}
+
 TEST_F(AdsManagerTest, EveryEmptySettingGetsItsDefault) {
   AdsManager* ads = Facade();
   EXPECT_EQ(ads->bannerUnitIds, std::vector<std::string>{"test-banner"});
