@@ -22,7 +22,12 @@ struct Marker {
 }  // namespace
 
 OffscreenMarkers::Placement OffscreenMarkers::Place(Vec3 screenPoint, Vec2 screen, float margin) {
-  const Vec2 centre = screen * 0.5f;
+  return Place(screenPoint, screen, margin,
+               Rect(margin, margin, screen.x - 2 * margin, screen.y - 2 * margin));
+}
+
+OffscreenMarkers::Placement OffscreenMarkers::Place(Vec3 screenPoint, Vec2 screen, float margin,
+                                                    Rect arrows) {
   Placement p;
   const bool inside = screenPoint.x >= margin && screenPoint.x <= screen.x - margin &&
                       screenPoint.y >= margin && screenPoint.y <= screen.y - margin;
@@ -31,16 +36,24 @@ OffscreenMarkers::Placement OffscreenMarkers::Place(Vec3 screenPoint, Vec2 scree
     p.position = {screenPoint.x, screen.y - screenPoint.y};
     return p;
   }
-  // Behind the camera the projection comes out mirrored through the centre.
+  // The arrow points from the middle of the screen (the crosshair) toward the enemy, and sits
+  // where that line leaves the arrows' rectangle.
+  const Vec2 centre = screen * 0.5f;
   Vec2 d{screenPoint.x - centre.x, screenPoint.y - centre.y};
+  // Behind the camera the projection comes out mirrored through the centre.
   if (screenPoint.z <= 0) d = d * -1.0f;
   // Straight behind: point down, toward the gunship's tail.
   if (Length(d) < 1e-3f) d = {0, -1};
-  const float halfW = Mathf::Max(centre.x - margin, 1.0f);
-  const float halfH = Mathf::Max(centre.y - margin, 1.0f);
-  const float t = Mathf::Min(std::fabs(d.x) > 1e-6f ? halfW / std::fabs(d.x) : Mathf::Infinity,
-                             std::fabs(d.y) > 1e-6f ? halfH / std::fabs(d.y) : Mathf::Infinity);
-  const Vec2 edge = centre + d * t;
+  const Vec2 from{Mathf::Clamp(centre.x, arrows.xMin(), arrows.xMax()),
+                  Mathf::Clamp(centre.y, arrows.yMin(), arrows.yMax())};
+  auto reach = [](float start, float along, float low, float high) {
+    if (along > 1e-6f) return Mathf::Max(high - start, 0.0f) / along;
+    if (along < -1e-6f) return Mathf::Max(start - low, 0.0f) / -along;
+    return Mathf::Infinity;
+  };
+  const float t = Mathf::Min(reach(from.x, d.x, arrows.xMin(), arrows.xMax()),
+                             reach(from.y, d.y, arrows.yMin(), arrows.yMax()));
+  const Vec2 edge = from + d * t;
   p.position = {edge.x, screen.y - edge.y};
   p.angle = std::atan2(d.x, d.y) * Mathf::Rad2Deg;
   return p;
@@ -63,20 +76,29 @@ void OffscreenMarkers::OnGUI() {
   const float scale = screen.y / kReferenceHeight;
   const Vec3 from = me->transform().position();
 
+  // The arrows keep to the part of the screen the HUD's panels leave free, wholly inside it.
+  const float a = arrowSize * scale;
+  Rect arrows(margin * scale, margin * scale, screen.x - 2 * margin * scale,
+              screen.y - 2 * margin * scale);
+  if (const RectTransform* free = area.get()) {
+    const Rect r = free->screenRect();
+    if (r.width > 2 * a && r.height > 2 * a)
+      arrows = Rect(r.x + a / 2, r.y + a / 2, r.width - a, r.height - a);
+  }
+
   std::vector<Marker> markers;
   for (const char* tag : {"AirEnemy", "Enemy"})
     for (const SceneObject* enemy : FindObjectsWithTag(tag)) {
       const Vec3 at = enemy->transform().position();
       const float distance = Distance(from, at);
       if (distance > range) continue;
-      markers.push_back({Place(cam->WorldToScreenPoint(at), screen, margin * scale),
+      markers.push_back({Place(cam->WorldToScreenPoint(at), screen, margin * scale, arrows),
                          tag[0] == 'A' ? airColor : groundColor,
                          static_cast<int>(std::lround(distance))});
     }
   if (markers.empty()) return;
 
   // One texture at a time, so each kind of mark goes out in one run.
-  const float a = arrowSize * scale;
   for (const Marker& m : markers) {
     if (m.place.onScreen || !arrow) continue;
     GUI::SetColor(m.color);
@@ -98,7 +120,8 @@ void OffscreenMarkers::OnGUI() {
     style.textColor = m.color;
     const float below = (m.place.onScreen ? b : a) * 0.5f + 2 * scale;
     // Arrows at the bottom edge carry their figure above them.
-    const bool bottom = !m.place.onScreen && m.place.position.y > screen.y - margin * scale * 1.5f;
+    const float bottomEdge = screen.y - arrows.yMin();
+    const bool bottom = !m.place.onScreen && m.place.position.y > bottomEdge - a * 0.5f;
     const float top =
         bottom ? m.place.position.y - below - style.fontSize * 1.3f : m.place.position.y + below;
     GUI::Label(Rect(m.place.position.x - 40 * scale, top, 80 * scale, style.fontSize * 1.4f),
@@ -115,7 +138,8 @@ void OffscreenMarkers::Describe(TypeInfo<OffscreenMarkers>& t) {
       .Field("groundColor", &OffscreenMarkers::groundColor)
       .Field("arrow", &OffscreenMarkers::arrow)
       .Field("bracket", &OffscreenMarkers::bracket)
-      .Field("player", &OffscreenMarkers::player);
+      .Field("player", &OffscreenMarkers::player)
+      .Field("area", &OffscreenMarkers::area);
 }
 
 }  // namespace sky

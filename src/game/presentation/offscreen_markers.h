@@ -22,6 +22,9 @@ class OffscreenMarkers : public Behaviour {
   Texture arrow;            // "marker_arrow": points up
   Texture bracket;          // "lock_bracket"
   Ref<SceneObject> player;  // distances are measured from it; "Player" when empty
+  // The part of the screen the HUD's panels leave free: the arrows keep inside it, clear of the
+  // radar, the buttons and the weapon lines. The whole screen (less `margin`) when empty.
+  Ref<RectTransform> area;
 
   // Where a marker goes for a point the camera sees at `screenPoint` (pixels from the
   // bottom-left, z its distance in front of the camera, negative behind) on a screen of
@@ -33,6 +36,9 @@ class OffscreenMarkers : public Behaviour {
     float angle = 0;
   };
   static Placement Place(Vec3 screenPoint, Vec2 screen, float margin);
+  // The same, with the arrows on the edge of `arrows` (screen pixels from the bottom-left)
+  // instead of the screen's: where the line from the screen's middle toward the enemy leaves it.
+  static Placement Place(Vec3 screenPoint, Vec2 screen, float margin, Rect arrows);
 
   void Start() override;
   void OnGUI() override;

@@ -58,5 +58,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {640 + (360 - kMargin), kMargin},
                    45}));
 
+// With the HUD's free area given, the arrows ride its edge instead of the screen's: clear of
+// the radar and buttons on the left, the top bar and the weapons below, still pointing from
+// the crosshair toward the enemy.
+TEST(OffscreenMarkerArea, ArrowsKeepToTheAreaTheHudLeavesFree) {
+  Runtime runtime;
+  auto* cam = CreateObject("Main Camera")->AddComponent<Camera>();
+  cam->fieldOfView = 60;
+  const Rect area(210, 230, 1040, 350);  // pixels from the bottom-left: x 210..1250, y 230..580
+  struct Case {
+    const char* where;
+    Vec3 world;
+    Vec2 position;  // GUI pixels, y down
+  };
+  const Case cases[] = {
+      {"left", {-1000, 0, 10}, {210, 360}},
+      {"right", {1000, 0, 10}, {1250, 360}},
+      {"above", {0, 1000, 10}, {640, 720 - 580}},
+      {"below", {0, -1000, 10}, {640, 720 - 230}},
+      {"behind", {0, 0, -100}, {640, 720 - 230}},
+  };
+  for (const Case& c : cases) {
+    const auto p = OffscreenMarkers::Place(cam->WorldToScreenPoint(c.world), kScreen, kMargin, area);
+    EXPECT_FALSE(p.onScreen) << c.where;
+    EXPECT_NEAR(p.position.x, c.position.x, 2) << c.where;
+    EXPECT_NEAR(p.position.y, c.position.y, 2) << c.where;
+  }
+  // An enemy in view keeps its bracket where it is, even over a panel.
+  const auto seen = OffscreenMarkers::Place(cam->WorldToScreenPoint({-40, 0, 100}), kScreen,
+                                            kMargin, area);
+  EXPECT_TRUE(seen.onScreen);
+}
+
 }  // namespace
 }  // namespace sky
