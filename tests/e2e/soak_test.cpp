@@ -52,28 +52,33 @@ TEST_F(EndToEndTest, EveryBossFightIsFlownByTheAutopilot) {
 }
 
 TEST_F(EndToEndTest, SceneChangesLeaveNothingBehind) {
-  // Each round: a mission chosen in the menu, its briefing closed, then "Menu" back. The menu
-  // and the mission scene are counted once each is up.
+  // Each round: a mission chosen in the menu, its briefing closed, then "Menu" back, with every
+  // ad filled. The loading panel shows an interstitial that holds the game until the player
+  // closes it, so the round closes it with Escape as a player would once its countdown is over
+  // (harmless where none came up: the loading panel and the briefing take no Escape). The menu
+  // is counted once its banner is in, the mission scene behind its briefing.
   constexpr int kRounds = 3;
-  constexpr int kRound = 480;
+  constexpr int kRound = 930;
   Json steps = Json::array();
   Json at = Json::array();
   for (int round = 0; round < kRounds; ++round) {
-    const int start = 10 + round * kRound;
-    steps.push_back({{"frame", start}, {"call", "MainMenuManager"}, {"method", "LevelFunc"},
+    const int menu = 1 + round * kRound;
+    steps.push_back({{"frame", menu + 160}, {"call", "MainMenuManager"}, {"method", "LevelFunc"},
                      {"arg", 0}});
-    steps.push_back({{"frame", start + 400}, {"call", "GameManager"}, {"method", "GamePlayFun"},
+    steps.push_back({{"frame", menu + 590}, {"input", {{"back", true}}}});
+    steps.push_back({{"frame", menu + 592}, {"input", {{"back", false}}}});
+    steps.push_back({{"frame", menu + 890}, {"call", "GameManager"}, {"method", "GamePlayFun"},
                      {"arg", "OK"}});
-    steps.push_back({{"frame", start + 430}, {"call", "GameManager"}, {"method", "GamePlayFun"},
+    steps.push_back({{"frame", menu + 920}, {"call", "GameManager"}, {"method", "GamePlayFun"},
                      {"arg", "Menu"}});
-    at.push_back(start - 5);    // the menu
-    at.push_back(start + 395);  // the mission, behind its briefing
+    at.push_back(menu + 150);  // the menu
+    at.push_back(menu + 880);  // the mission, behind its briefing
   }
-  // Ad cards on show stay over the scenes, as the networks' own do; none are filled here, so
-  // that what is counted is the game's.
-  Write("data/ads.json", R"({"first": {"fillRate": 0}, "second": {"fillRate": 0}})");
-  Json script = {{"scene", "main menu"}, {"frames", 10 + kRounds * kRound}, {"steps", steps}};
+  Write("data/ads.json", R"({"first": {"fillRate": 1}, "second": {"fillRate": 1}})");
+  Json script = {{"scene", "main menu"}, {"frames", kRounds * kRound}, {"steps", steps}};
   script["print"]["atFrames"] = at;
+  script["print"]["fields"] = {"Ad interstitial:SceneObject.count", "Ad video:SceneObject.count",
+                               "UI Root/MainMenu/Banner slot/Ad banner:SceneObject.count"};
   const RunResult r =
       Binary({"--headless", "--script", Write("loop.json", script.dump()), "--data-dir",
               dataDir_.string()});
@@ -83,8 +88,15 @@ TEST_F(EndToEndTest, SceneChangesLeaveNothingBehind) {
   ASSERT_EQ(snapshots.size(), 2u * kRounds) << report.dump();
   for (size_t i = 0; i < snapshots.size(); ++i) {
     const Json& baseline = snapshots[i % 2];
+    const Json& fields = snapshots[i]["fields"];
     EXPECT_EQ(snapshots[i]["scene"], i % 2 == 0 ? "main menu" : "GamePlay") << i;
     EXPECT_EQ(snapshots[i]["objects"], baseline["objects"]) << "round " << i / 2;
+    EXPECT_EQ(fields["Ad interstitial:SceneObject.count"], 0) << "round " << i / 2;
+    EXPECT_EQ(fields["Ad video:SceneObject.count"], 0) << "round " << i / 2;
+    if (i % 2 == 0) {
+      EXPECT_EQ(fields["UI Root/MainMenu/Banner slot/Ad banner:SceneObject.count"], 1)
+          << "the menu's banner, round " << i / 2;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ads/ads_system.h"
 
 #include "engine/ads/ad_card.h"
+#include "engine/input/input_system.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
 
@@ -15,12 +16,25 @@ AdsSystem::~AdsSystem() {
   if (&Ads::first() == &first_) Ads::Use(nullptr, nullptr, nullptr);
 }
 
+namespace {
+
+// Back closes the card on top, as its Close button would, before anything under it hears it.
+bool CloseTopCard() {
+  AdCard* card = AdCard::Top();
+  if (!card) return false;
+  card->Close();
+  return true;
+}
+
+}  // namespace
+
 void AdsSystem::BeginFrame() {
   const float seconds = Time::unscaledDeltaTime();
   first_.Advance(seconds);
   second_.Advance(seconds);
-  // Back closes the card on top before anything under it hears the key.
-  if (AdCard* card = AdCard::Top(); card && Input::TakeBack()) card->Close();
+  if (AdCard::Top() && Input::TakeBack()) CloseTopCard();
+  // A press that comes later in the frame (a scripted one) reaches the card first too.
+  if (InputSystem* input = InputSystem::Find()) input->SetBackFirst(CloseTopCard);
 }
 
 }  // namespace sky

@@ -9,7 +9,8 @@ namespace sky {
 
 // Our two local ad networks plugged into the frame: installs them for the game (Ads::first(),
 // Ads::second()) and lets real time pass for them at the start of each frame, when the back key
-// also closes the ad card on top (as its Close button would) before the game can hear it.
+// also closes the ad card on top (as its Close button would) before the game can hear it; a
+// back press later in the frame (a scripted session's) goes to the card first as well.
 class AdsSystem : public EngineSystem {
  public:
   explicit AdsSystem(AdSettings settings);

@@ -419,7 +419,11 @@ bool InputSystem::ActionDown(InputAction action) const {
 
 void InputSystem::SetOverride(const InputOverride& o) {
   override_ = o;
-  if (o.back) (inFrame_ ? backThisFrame_ : backPending_) = true;
+  if (o.back && !inFrame_) backPending_ = true;
+  if (o.back && inFrame_) {
+    backThisFrame_ = true;
+    if (!backTaken_ && backFirst_ && backFirst_()) backTaken_ = true;
+  }
   override_.back = false;
 }
 

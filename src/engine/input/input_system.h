@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,10 @@ class InputSystem : public EngineSystem {
   // Scripted sessions and the autopilot. Takes effect at once; `back` goes down in the frame
   // under way, or in the next one when called between frames.
   void SetOverride(const InputOverride& o);
+  // Hears a back press that comes in during a frame (a scripted session's), once the systems
+  // that read the frame's input have run, before the game does: `taker` returns true when it
+  // took the press to close what lies over the screen (an ad card).
+  void SetBackFirst(std::function<bool()> taker) { backFirst_ = std::move(taker); }
   void ClearOverride() { SetOverride(InputOverride{}); }
   const InputOverride& currentOverride() const { return override_; }
 
@@ -152,6 +157,7 @@ class InputSystem : public EngineSystem {
   bool backPending_ = false;
   bool backThisFrame_ = false;
   bool backTaken_ = false;
+  std::function<bool()> backFirst_;
   bool inFrame_ = false;
   bool pointerCaptured_ = false;
   std::array<bool, 3> touchFire_{};
