@@ -1,6 +1,7 @@
 // Where banners may show: each screen's banner slot, as the game ships it, lies inside the window
 // and clear of what the player must see on that screen (its titles, balances, buttons and the
-// mission's HUD), at the smallest, the usual and a large window size.
+// mission's HUD), at the smallest, the usual and a large window size. The same for the part of
+// the mission screen the arrows pointing at enemies off the screen keep to.
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +125,19 @@ TEST_F(BannerSlotLayoutTest, PausedAndCompleteMission) {
     ExpectClear(std::string("UI Root/") + panel + "/Banner slot", guarded);
     At(std::string("UI Root/") + panel)->SetActive(false);
   }
+}
+
+TEST_F(BannerSlotLayoutTest, TheEnemyMarkersAreaLeavesTheHudClear) {
+  OpenMission();
+  At("UI Root/InstructionPanal")->SetActive(false);
+  At("UI Root/HUD/Boss")->SetActive(true);  // a boss fight's bar, under the top row
+  std::vector<std::string> hud;
+  SceneObject* root = At("UI Root/HUD");
+  ASSERT_NE(root, nullptr);
+  for (int i = 0; i < root->transform().childCount(); ++i)
+    if (root->transform().GetChild(i)->name() != "Marker area")
+      hud.push_back("UI Root/HUD/" + root->transform().GetChild(i)->name());
+  ExpectClear("UI Root/HUD/Marker area", hud);
 }
 
 }  // namespace
