@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/screen_size.h"
+#include "platform/runtime.h"
+#include "support/headless_world.h"
+
 namespace sky {
 namespace {
 
@@ -25,6 +31,44 @@ TEST(HouseAdViewTest, TextIsBrokenIntoTheLinesTheViewHolds) {
   for (const Case& c : cases)
     EXPECT_EQ(HouseAdView::Wrap(c.text, c.columns, c.lines), c.broken)
         << c.text << " in " << c.columns << " x " << c.lines;
+}
+
+// A banner as wide as its screen allows: a narrow window breaks the text into more lines than a
+// wide one, and a resize breaks it again.
+class HouseAdViewLayout : public test::HeadlessWorld {
+ protected:
+  ~HouseAdViewLayout() override {
+    ScreenSize::Set(ScreenSize::kHeadlessWidth, ScreenSize::kHeadlessHeight);
+  }
+  static int Lines(const HouseAdView& view) {
+    return static_cast<int>(std::count(view.body->text.begin(), view.body->text.end(), '\n')) + 1;
+  }
+};
+
+TEST_F(HouseAdViewLayout, TheTextIsBrokenAgainWhenTheWindowChanges) {
+  ScreenSize::Set(800, 800);
+  SceneObject* screen = CreateObject("Screen");
+  screen->AddComponent<Canvas>();
+  SceneObject* banner = CreateObject("Banner");
+  banner->transform().SetParent(screen, false);
+  auto* rect = banner->AddComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 0};
+  rect->sizeDelta = {-300, 60};
+  const HouseAd ad{"TIP", "Never hover in the open near anti-aircraft guns: keep moving and take "
+                          "them one at a time."};
+  HouseAdView* view = HouseAdView::Build(*banner, ad, 11, 10, Color::black());
+  Frames(1);
+  const int narrow = Lines(*view);
+  EXPECT_EQ(view->headline->text, "TIP");
+  ScreenSize::Set(1600, 480);
+  Frames(1);
+  const int wide = Lines(*view);
+  EXPECT_GT(narrow, wide);
+  EXPECT_EQ(wide, 1) << view->body->text;
+  ScreenSize::Set(800, 800);
+  Frames(1);
+  EXPECT_EQ(Lines(*view), narrow);
 }
 
 }  // namespace
