@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/state/class_state.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/reflect.h"
@@ -9,12 +10,15 @@
 
 namespace sky {
 
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&FramesPerSecond::ResetClassState);
+
 void FramesPerSecond::Start() {
   Device::SetTargetFrameRate(60);
+  if (chosen) shown = *chosen;
 }
 
 void FramesPerSecond::Update() {
-  if (Input::GetKeyDown(kToggleKey)) shown = !shown;
+  if (Input::GetKeyDown(kToggleKey)) chosen = shown = !shown;
   seconds += Time::deltaTime();
   frames += 1;
   if (seconds < updateInterval) return;

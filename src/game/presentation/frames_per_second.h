@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/scene.h"
@@ -8,7 +9,8 @@
 namespace sky {
 
 // A coloured frame-rate figure in the top-left corner, refreshed every `updateInterval`
-// seconds of game time. F3 shows and hides it.
+// seconds of game time. F3 shows and hides it, and the choice holds for the rest of the run:
+// the next scene's figure is shown or hidden as the player last left it.
 class FramesPerSecond : public Behaviour {
   SKY_COMPONENT(FramesPerSecond)
  public:
@@ -23,6 +25,9 @@ class FramesPerSecond : public Behaviour {
   bool shown = true;
 
   static constexpr const char* kToggleKey = "f3";
+  // F3's last choice in this run; none yet: each scene shows the figure as it sets `shown`.
+  static inline std::optional<bool> chosen;
+  static void ResetClassState() { chosen.reset(); }
   static GUIStyle ShadowStyle() {
     GUIStyle s;
     s.textColor = Color::black();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "game/state/class_state.h"
 #include "game/presentation/frames_per_second.h"
 #include "game/presentation/waterparticletime.h"
 #include "platform/device.h"
@@ -45,6 +49,31 @@ TEST(FramesPerSecondFrozen, CountsScaledTimeBehindAFrozenPanel) {
   for (int i = 0; i < 600; ++i) runtime.RunFrame(1.0f / 60);
   EXPECT_EQ(f->text, "") << "ten real seconds are only 0.02 s of game time";
   EXPECT_EQ(f->frames, 600);
+}
+
+// F3 once in the menu, and the mission's figure shows too; a new run starts from each scene's own.
+TEST(FramesPerSecondToggle, F3sChoiceHoldsForTheNextScenesOfTheRun) {
+  ClassState::Reset();
+  Runtime runtime;
+  auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+  auto* menu = CreateObject("fps")->AddComponent<FramesPerSecond>();
+  menu->shown = false;
+  runtime.RunFrame(1.0f / 60);
+  input->Push(InputEvent::Key("F3", true));
+  runtime.RunFrame(1.0f / 60);
+  input->Push(InputEvent::Key("F3", false));
+  runtime.RunFrame(1.0f / 60);
+  EXPECT_TRUE(menu->shown);
+  Destroy(&menu->gameObject());
+  auto* mission = CreateObject("fps")->AddComponent<FramesPerSecond>();
+  mission->shown = false;  // as the scene has it
+  runtime.RunFrame(1.0f / 60);
+  EXPECT_TRUE(mission->shown) << "the player's F3 holds";
+  ClassState::Reset();
+  auto* fresh = CreateObject("fps")->AddComponent<FramesPerSecond>();
+  fresh->shown = false;
+  runtime.RunFrame(1.0f / 60);
+  EXPECT_FALSE(fresh->shown);
 }
 
 TEST(WaterParticleTime, GoesOneSecondAfterItStarts) {
