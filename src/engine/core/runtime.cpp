@@ -37,6 +37,7 @@ Runtime::~Runtime() {
   // Destroy rules may still ask for the world and the clock, so the world empties itself first.
   world_->DestroyEverything();
   world_.reset();
+  found_.clear();
   systems_.clear();
   g_current = previous_;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -78,13 +80,21 @@ class Runtime {
   S* AddSystem(std::unique_ptr<S> system) {
     S* raw = system.get();
     systems_.push_back(std::move(system));
+    found_.clear();
     return raw;
   }
+  // The first system that is an S. Rules ask for systems many times a frame (every GUI call
+  // does), so each answer is remembered until the next system joins.
   template <class S>
   S* System() const {
+    const std::type_info* key = &typeid(S);
+    for (const auto& [type, system] : found_)
+      if (type == key) return static_cast<S*>(system);
+    S* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    found_.emplace_back(key, found);
+    return found;
   }
 
   // One frame of `realDelta` seconds of real time.
@@ -101,6 +111,7 @@ class Runtime {
   SceneLoader loader_;
   TemplateLookup templates_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> found_;  // System<S>() answers
   int pendingLoad_ = -1;
   std::optional<std::string> lastLoadError_;
   Runtime* previous_ = nullptr;
