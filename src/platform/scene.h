@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -220,6 +223,7 @@ class Component : public Object {
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   int slots_[4] = {-1, -1, -1, -1};  // positions in the world's moment lists
+  int typeSlot_ = -1;                // position in the world's list of its type
 };
 
 // Which moments a behaviour class takes part in; found from the methods the class overrides.
@@ -276,10 +280,36 @@ class Behaviour : public Component {
   bool IsInvoking() const;
 };
 
+namespace detail {
+// The component as a T, or null: dynamic_cast's answer. A dynamic_cast walks the class tree
+// comparing names, and rules look components up by class many times a frame, so the answer is
+// remembered per class of component met (a class always holds its T, if any, at the same
+// distance). The game's rules run on one thread.
+template <class T>
+T* AsComponent(Component* c) {
+  struct Seen {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool isT = false;
+  };
+  static Seen seen[32];
+  const std::type_info& type = typeid(*c);
+  Seen& s = seen[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % 32];
+  if (s.type != &type) {
+    T* t = dynamic_cast<T*>(c);
+    s.type = &type;
+    s.isT = t != nullptr;
+    s.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    return t;
+  }
+  return s.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::GetComponent() const {
   for (Component* c : componentView_)
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = detail::AsComponent<T>(c)) return t;
   return nullptr;
 }
 
@@ -287,7 +317,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (Component* c : componentView_)
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = detail::AsComponent<T>(c)) out.push_back(t);
   return out;
 }
 

@@ -103,6 +103,7 @@ void World::PlaceAll(std::span<SceneObject* const> stagedRoots, SceneObject* par
       o->placed_ = true;
       allSlot_[o] = all_.size();
       all_.push_back(o);
+      for (Component* c : o->componentView_) Index(*c);
       byName_.Add(o->name_, o);
       byTag_.Add(o->tag_, o);
     }
@@ -138,8 +139,34 @@ Component* World::AddComponent(SceneObject& owner, const TypeDesc& type) {
     return nullptr;
   }
   Component* c = owner.Attach(type.create(), type);
+  if (owner.placed_) Index(*c);
   if (owner.placed_ && owner.activeInHierarchy_) Activate(*c);
   return c;
+}
+
+void World::Index(Component& c) {
+  auto [list, added] = byType_.try_emplace(c.type_);
+  if (added) kinds_.clear();  // a type not seen before may belong to any type asked for
+  c.typeSlot_ = static_cast<int>(list->second.size());
+  list->second.push_back(&c);
+}
+
+void World::Unindex(Component& c) {
+  if (c.typeSlot_ < 0) return;
+  std::vector<Component*>& list = byType_[c.type_];
+  Component* last = list.back();
+  list[c.typeSlot_] = last;
+  last->typeSlot_ = c.typeSlot_;
+  list.pop_back();
+  c.typeSlot_ = -1;
+}
+
+const std::vector<const TypeDesc*>& World::KindsOf(const TypeDesc& type) const {
+  auto [kinds, added] = kinds_.try_emplace(&type);
+  if (added)
+    for (const auto& [kind, list] : byType_)
+      if (kind->IsA(type)) kinds->second.push_back(kind);
+  return kinds->second;
 }
 
 void World::Activate(Component& c) {
@@ -457,6 +484,7 @@ void World::Unplace(SceneObject& o) {
     }
     all_.pop_back();
   }
+  for (Component* c : o.components()) Unindex(*c);
   for (Component* c : o.components())
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       Unregister(*b);
@@ -476,6 +504,7 @@ void World::DestroyComponentNow(Component& c) {
     scheduler_.StopAll(*b);
     scheduler_.CancelAll(*b);
   }
+  Unindex(c);
   SceneObject& o = *c.owner_;
   auto& view = o.componentView_;
   view.erase(std::find(view.begin(), view.end(), &c));
@@ -535,11 +564,21 @@ void World::Unwatch(SceneObject& object) {
 
 std::vector<Component*> World::FindComponents(const TypeDesc& type) const {
   std::vector<Component*> out;
-  for (SceneObject* o : all_) {
-    if (!o->activeInHierarchy_) continue;
-    for (Component* c : o->components())
-      if (c->type_->IsA(type)) out.push_back(c);
+  for (const TypeDesc* kind : KindsOf(type))
+    for (Component* c : byType_.find(kind)->second)
+      if (c->owner_->activeInHierarchy_) out.push_back(c);
+  if (out.size() < 2) return out;
+  // In the order of the world's objects, then of each object's components, as always.
+  std::vector<std::pair<std::pair<size_t, size_t>, Component*>> keyed;
+  keyed.reserve(out.size());
+  for (Component* c : out) {
+    const auto& view = c->owner_->componentView_;
+    const size_t at = static_cast<size_t>(std::find(view.begin(), view.end(), c) - view.begin());
+    keyed.push_back({{allSlot_.at(c->owner_), at}, c});
   }
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
   return out;
 }
 

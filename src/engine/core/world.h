@@ -124,6 +124,9 @@ class World {
   void DeleteTree(SceneObject* object);
   void Unplace(SceneObject& object);
   static void Collect(SceneObject& root, std::vector<SceneObject*>& out);
+  void Index(Component& c);
+  void Unindex(Component& c);
+  const std::vector<const TypeDesc*>& KindsOf(const TypeDesc& type) const;
 
   Clock& clock_;
   Scheduler scheduler_;
@@ -143,6 +146,10 @@ class World {
     double time;
   };
   std::vector<Delayed> delayedDestroy_;
+  // The components of placed objects by their own type, so that a look-up by type visits only
+  // components of that type and the types derived from it; and those types, per type asked for.
+  std::unordered_map<const TypeDesc*, std::vector<Component*>> byType_;
+  mutable std::unordered_map<const TypeDesc*, std::vector<const TypeDesc*>> kinds_;
   std::vector<Handle> changed_;  // watched objects changed since the list was last taken
   std::vector<Handle> taking_;
 };
