@@ -15,15 +15,16 @@ Vec2 Rotate(Vec2 p, float degrees) {
 
 }  // namespace
 
-void ImmediateGui::Begin(UiDrawList& list, float screenHeight) {
-  list_ = &list;
+void ImmediateGui::Begin(UiDrawList* list, float screenHeight) {
+  list_ = list;
+  open_ = true;
   screenHeight_ = screenHeight;
   color_ = Color::white();
   ResetMatrix();
 }
 
 bool ImmediateGui::Drawing() {
-  if (list_) return true;
+  if (open_) return list_ != nullptr;
   if (!warned_) {
     warned_ = true;
     LogWarning("GUI drawing outside the GUI pass is not shown; draw from OnGUI");

@@ -14,10 +14,13 @@ namespace sky {
 class ImmediateGui {
  public:
   // Opens a pass drawing into `list` on a screen `screenHeight` pixels high, with no tint and
-  // no turn.
-  void Begin(UiDrawList& list, float screenHeight);
-  void End() { list_ = nullptr; }
-  bool open() const { return list_ != nullptr; }
+  // no turn. Without a list (nothing is drawn: headless) the calls are taken and dropped.
+  void Begin(UiDrawList* list, float screenHeight);
+  void End() {
+    list_ = nullptr;
+    open_ = false;
+  }
+  bool open() const { return open_; }
 
   void Label(Rect position, const std::string& text, const GUIStyle& style);
   void DrawTexture(Rect position, const Texture& texture);
@@ -32,6 +35,7 @@ class ImmediateGui {
   bool Drawing();
 
   UiDrawList* list_ = nullptr;
+  bool open_ = false;
   float screenHeight_ = 0;
   Color color_ = Color::white();
   float angle_ = 0;

@@ -191,8 +191,8 @@ void UiSystem::Render() {
   list_.Clear();
   const Vec2 screen = ScreenVec();
   if (!drawing_) {
-    // The GUI pass still runs its rules; what they draw is thrown away with the list.
-    gui_.Begin(list_, screen.y);
+    // The GUI pass still runs its rules; what they draw is dropped.
+    gui_.Begin(nullptr, screen.y);
     return;
   }
   Collect(++pass_);
@@ -203,7 +203,7 @@ void UiSystem::Render() {
     help_.Draw(list_, input ? input->bindings() : InputBindings::Defaults(), screen);
   }
   if (Device::busyIndicatorShown()) busy_.Draw(list_, screen, Time::unscaledTime());
-  gui_.Begin(list_, screen.y);
+  gui_.Begin(&list_, screen.y);
 }
 
 void UiSystem::Gui(const std::function<void()>& drawBehaviours) {
