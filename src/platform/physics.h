@@ -11,6 +11,7 @@
 // Units are metres, kilograms and seconds; angular velocities are in radians per second.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -215,6 +216,13 @@ bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance = M
 // Every collider on the ray, once each, nearest first.
 std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity,
                                    int layerMask = kAllLayers, bool includeTriggers = true);
+// The nearest collider on the ray that `accept` takes, looking through those it refuses: the
+// first of RaycastAll's hits that `accept` takes, at the cost of one Raycast, and bodies whose
+// colliders it all refuses cost nothing. `accept` is asked about colliders in no particular
+// order while the ray is traced, and must not change the world.
+bool RaycastFirst(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance,
+                  const std::function<bool(const Collider&)>& accept,
+                  int layerMask = kAllLayers, bool includeTriggers = true);
 // The first collider between two points.
 bool Linecast(Vec3 from, Vec3 to, RaycastHit* hit, int layerMask = kAllLayers);
 // Every collider touching the sphere, once each.

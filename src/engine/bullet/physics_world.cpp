@@ -76,11 +76,24 @@ class PhysicsWorld::QueryFilter {
     return (world_.bodies_[body].layerBits & layerMask_) != 0;
   }
 
+  // Whether the object holds a shape that the query counts and `accept` takes.
+  bool MayTake(const btBroadphaseProxy* proxy, const std::function<bool(uint64_t)>& accept) const {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const int own = object->getUserIndex2();
+    if (own >= 0) return accept(world_.shapes_[own].desc.userData);
+    for (uint32_t shape : world_.bodies_[object->getUserIndex()].solid)
+      if (Accepts(static_cast<int>(shape)) && accept(world_.shapes_[shape].desc.userData))
+        return true;
+    return false;
+  }
+
   // The shape hit, or -1 when the query does not count it.
   int Hit(const btCollisionObject* object, int childIndex) const {
     int shape = world_.ShapeOf(object, childIndex);
     return shape >= 0 && Accepts(shape) ? shape : -1;
   }
+
+  uint64_t UserData(int shape) const { return world_.shapes_[shape].desc.userData; }
 
   RayHit MakeHit(int shape, const btVector3& point, const btVector3& normal, float distance) const {
     const ShapeRecord& record = world_.shapes_[shape];
@@ -102,16 +115,26 @@ class PhysicsWorld::QueryFilter {
 class PhysicsWorld::RayCollector : public btCollisionWorld::RayResultCallback {
  public:
   // With `all` set every accepted hit is appended to `hits`; otherwise only the nearest is kept.
+  // With `accept`, shapes it refuses are looked through.
   RayCollector(const QueryFilter& filter, const btVector3& from, const btVector3& to, bool all,
-               std::vector<RayHit>& hits)
-      : filter_(filter), from_(from), to_(to), length_(from.distance(to)), all_(all), hits_(hits) {}
+               std::vector<RayHit>& hits, const std::function<bool(uint64_t)>* accept = nullptr)
+      : filter_(filter),
+        from_(from),
+        to_(to),
+        length_(from.distance(to)),
+        all_(all),
+        hits_(hits),
+        accept_(accept) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.MayHit(proxy); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.MayHit(proxy) && (!accept_ || filter_.MayTake(proxy, *accept_));
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
     int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     int shape = filter_.Hit(result.m_collisionObject, child);
     if (shape < 0) return m_closestHitFraction;
+    if (accept_ && !(*accept_)(filter_.UserData(shape))) return m_closestHitFraction;
     btVector3 normal = normalInWorld ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() *
                                            result.m_hitNormalLocal;
@@ -133,6 +156,7 @@ class PhysicsWorld::RayCollector : public btCollisionWorld::RayResultCallback {
   float length_;
   bool all_;
   std::vector<RayHit>& hits_;
+  const std::function<bool(uint64_t)>* accept_;
 };
 
 class PhysicsWorld::SweepCollector : public btCollisionWorld::ConvexResultCallback {
@@ -1043,6 +1067,23 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
     if (!seen) unique.push_back(hits[i]);
   }
   return unique;
+}
+
+std::optional<RayHit> PhysicsWorld::RaycastFirst(
+    Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
+    const std::function<bool(uint64_t)>& accept) const {
+  Vec3 dir = Normalized(direction);
+  float length = std::min(maxDistance, kMaxRayLength);
+  if (dir == Vec3::zero() || !(length > 0.0f)) return std::nullopt;
+  QueryFilter filter(*this, layerMask, hitTriggers);
+  std::vector<RayHit> hits;
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * length);
+  // The nearest hit taken so far shortens the ray: what lies beyond it is never tested.
+  RayCollector collector(filter, from, to, false, hits, &accept);
+  world_->rayTest(from, to, collector);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
 }
 
 std::optional<RayHit> PhysicsWorld::Linecast(Vec3 from, Vec3 to, uint32_t layerMask,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -124,6 +125,13 @@ class PhysicsWorld {
   // Every shape on the ray, once each, nearest first.
   std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity,
                                  uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
+  // The nearest shape on the ray that `accept` takes (asked with the shape's userData): the first
+  // of RaycastAll's hits it takes, found without collecting the others, and without testing the
+  // ray against bodies none of whose shapes it takes. `accept` is asked from inside the ray
+  // test, in no particular order, and must not change the world.
+  std::optional<RayHit> RaycastFirst(Vec3 origin, Vec3 direction, float maxDistance,
+                                     uint32_t layerMask, bool hitTriggers,
+                                     const std::function<bool(uint64_t)>& accept) const;
   std::optional<RayHit> Linecast(Vec3 from, Vec3 to, uint32_t layerMask = kAllLayers,
                                  bool hitTriggers = true) const;
   // The userData of every shape touching the sphere, once each.

@@ -42,6 +42,17 @@ std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistanc
   return physics->RaycastAll(origin, direction, maxDistance, Mask(layerMask), includeTriggers);
 }
 
+bool RaycastFirst(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance,
+                  const std::function<bool(const Collider&)>& accept, int layerMask,
+                  bool includeTriggers) {
+  PhysicsSystem* physics = Require("RaycastFirst");
+  if (!physics) return false;
+  auto found = physics->RaycastFirst(origin, direction, maxDistance, Mask(layerMask),
+                                     includeTriggers, accept);
+  if (found && hit) *hit = *found;
+  return found.has_value();
+}
+
 bool Linecast(Vec3 from, Vec3 to, RaycastHit* hit, int layerMask) {
   return Raycast(from, to - from, hit, Length(to - from), layerMask, true);
 }

@@ -581,6 +581,18 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
     out.push_back(MakeHit(hit, *ColliderOf(hit.shape)));
   return out;
 }
+std::optional<RaycastHit> PhysicsSystem::RaycastFirst(
+    Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool includeTriggers,
+    const std::function<bool(const Collider&)>& accept) {
+  Sync();
+  auto hit = world_.RaycastFirst(origin, direction, maxDistance, layerMask, includeTriggers,
+                                 [&](uint64_t key) {
+                                   const Collider* c = ColliderOf(key);
+                                   return c && accept(*c);
+                                 });
+  if (!hit) return std::nullopt;
+  return MakeHit(*hit, *ColliderOf(hit->shape));
+}
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask) {
   Sync();

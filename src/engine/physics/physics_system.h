@@ -49,6 +49,9 @@ class PhysicsSystem : public EngineSystem {
                                     uint32_t layerMask, bool includeTriggers);
   std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                      uint32_t layerMask, bool includeTriggers);
+  std::optional<RaycastHit> RaycastFirst(Vec3 origin, Vec3 direction, float maxDistance,
+                                         uint32_t layerMask, bool includeTriggers,
+                                         const std::function<bool(const Collider&)>& accept);
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask);
   void IgnoreCollision(Collider& a, Collider& b, bool ignore);
 

@@ -25,14 +25,17 @@ bool ClearLineOfSight(Vec3 from, Vec3 to, float range, const SceneObject& self) 
   if (SqrLength(toward) <= 0) return true;
   const int playerLayer = Layers::NameToLayer("Player");
   const SceneObject& unit = UnitOf(self);
-  for (const RaycastHit& hit : Physics::RaycastAll(from, Normalized(toward), range)) {
-    if (!hit.collider) continue;
-    const SceneObject& struck = hit.collider->gameObject();
-    if (struck.transform().IsChildOf(unit) || Projectile(struck)) continue;
-    const SceneObject* body = hit.gameObject ? hit.gameObject : &struck;
-    return struck.layer() == playerLayer || body->layer() == playerLayer;
-  }
-  return true;
+  // The unit's own parts and rounds in flight hide nothing: the first thing else decides.
+  RaycastHit hit;
+  const bool struckAny = Physics::RaycastFirst(
+      from, Normalized(toward), &hit, range, [&unit](const Collider& c) {
+        const SceneObject& struck = c.gameObject();
+        return !struck.transform().IsChildOf(unit) && !Projectile(struck);
+      });
+  if (!struckAny) return true;
+  const SceneObject& struck = hit.collider->gameObject();
+  const SceneObject* body = hit.gameObject ? hit.gameObject : &struck;
+  return struck.layer() == playerLayer || body->layer() == playerLayer;
 }
 
 }  // namespace sky

@@ -51,9 +51,10 @@ void SoldierBehaviour::Start() {
 }
 
 bool SoldierBehaviour::PathBlocked(Vec3 from, Vec3 direction, float length) const {
-  for (const RaycastHit& hit : Physics::RaycastAll(from, direction, length))
-    if (hit.collider && !hit.collider->transform().IsChildOf(gameObject())) return true;
-  return false;
+  const SceneObject& me = gameObject();
+  return Physics::RaycastFirst(from, direction, nullptr, length, [&me](const Collider& c) {
+    return !c.transform().IsChildOf(me);
+  });
 }
 
 Vec3 SoldierBehaviour::Muzzle() const {

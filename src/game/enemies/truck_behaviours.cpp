@@ -42,9 +42,11 @@ void TruckBehaviours::ShowDust(bool on) {
 bool TruckBehaviours::Blocked() const {
   // The truck's own body is not in its way.
   const Transform& me = transform();
-  for (const RaycastHit& hit : Physics::RaycastAll(me.position() + me.up(), me.forward(), kLookAhead))
-    if (hit.collider && !hit.collider->transform().IsChildOf(gameObject())) return true;
-  return false;
+  const SceneObject& self = gameObject();
+  return Physics::RaycastFirst(me.position() + me.up(), me.forward(), nullptr, kLookAhead,
+                               [&self](const Collider& c) {
+                                 return !c.transform().IsChildOf(self);
+                               });
 }
 
 void TruckBehaviours::Update() {

@@ -192,11 +192,17 @@ float Autopilot::HighestGround(Vec3 at, Vec3 heading) {
   ahead.y = 0;
   ahead = SqrLength(ahead) > 0 ? Normalized(ahead) * kLookAhead : Vec3::zero();
   float highest = -Mathf::Infinity;
-  for (const Vec3 spot : {at, at + ahead})
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(Vec3(spot.x, kGroundProbeTop, spot.z), Vec3::down(), kGroundProbe))
-      if (hit.gameObject && hit.gameObject->CompareTag("Terrain"))
-        highest = Mathf::Max(highest, hit.point.y);
+  // Probing down, the nearest ground is the highest.
+  for (const Vec3 spot : {at, at + ahead}) {
+    RaycastHit hit;
+    if (Physics::RaycastFirst(Vec3(spot.x, kGroundProbeTop, spot.z), Vec3::down(), &hit,
+                              kGroundProbe, [](const Collider& c) {
+                                const Rigidbody* body = c.attachedRigidbody();
+                                return (body ? body->gameObject() : c.gameObject())
+                                    .CompareTag("Terrain");
+                              }))
+      highest = Mathf::Max(highest, hit.point.y);
+  }
   return highest;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 #include "platform/log.h"
@@ -94,6 +95,47 @@ TEST_F(QueryTest, RaycastAllLinecastAndOverlapSphereHonourLayerMask) {
   EXPECT_EQ(overlapping(Physics::kAllLayers), (std::vector<std::string>{"Far", "Gate"}));
   EXPECT_EQ(overlapping(Bit(kFar)), std::vector<std::string>{"Far"});
   EXPECT_TRUE(overlapping(Bit(kNear) | Bit(kCraft)).empty());
+}
+
+// The nearest hit a probe takes is RaycastAll's first one it takes, however many it looks
+// through, whether it takes the near ones or only the far ones.
+TEST_F(QueryTest, RaycastFirstFindsTheNearestHitTheProbeTakes) {
+  struct Case {
+    std::vector<std::string> refused;
+    int mask;
+    const char* expected;  // nullptr: nothing taken
+  };
+  const Case cases[] = {
+      {{}, Physics::kAllLayers, "Near"},
+      {{"Near"}, Physics::kAllLayers, "Gate"},
+      {{"Near", "Gate"}, Physics::kAllLayers, "Far"},
+      {{"Near", "Gate", "Far"}, Physics::kAllLayers, "Hull"},
+      {{"Near", "Gate", "Far", "Hull"}, Physics::kAllLayers, nullptr},
+      {{"Gate"}, ~Bit(kNear), "Far"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected ? c.expected : "nothing");
+    auto accept = [&](const Collider& collider) {
+      return std::find(c.refused.begin(), c.refused.end(), collider.name()) == c.refused.end();
+    };
+    const RaycastHit* first = nullptr;
+    const std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, c.mask);
+    for (const RaycastHit& h : all)
+      if (accept(*h.collider)) {
+        first = &h;
+        break;
+      }
+    RaycastHit hit;
+    const bool found = Physics::RaycastFirst({0, 0, 0}, {0, 0, 1}, &hit, 100, accept, c.mask);
+    ASSERT_EQ(found, c.expected != nullptr);
+    ASSERT_EQ(first != nullptr, found);
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->name(), c.expected);
+    EXPECT_EQ(hit.collider, first->collider);
+    EXPECT_EQ(hit.gameObject, first->gameObject);
+    EXPECT_FLOAT_EQ(hit.distance, first->distance);
+    EXPECT_EQ(hit.point, first->point);
+  }
 }
 
 // Between two queries of one frame the physics looks only at what the scene reports changed;
