@@ -244,6 +244,9 @@ struct GUIStyle {
 };
 
 namespace GUI {
+// Whether what the GUI pass draws reaches a screen. Headless runs go through the pass for its
+// clicks and state but keep nothing drawn, so rules that only draw may skip their work.
+bool Shown();
 void Label(Rect position, const std::string& text, const GUIStyle& style = {});
 void DrawTexture(Rect position, const Texture& texture);
 Color color();

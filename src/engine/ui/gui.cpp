@@ -6,6 +6,10 @@ namespace sky {
 // The immediate-mode GUI calls go to the current runtime's UI system; without one they draw
 // nothing.
 namespace GUI {
+bool Shown() {
+  const auto* ui = UiSystem::Find();
+  return ui && ui->drawing();
+}
 void Label(Rect position, const std::string& text, const GUIStyle& style) {
   if (auto* ui = UiSystem::Find()) ui->gui().Label(position, text, style);
 }

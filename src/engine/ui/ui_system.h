@@ -40,6 +40,7 @@ class UiSystem : public EngineSystem {
 
   // Whether Render builds the draw list (on by default).
   void SetDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
   // Canvases join while enabled.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);

@@ -127,6 +127,7 @@ void RadarSystem::OnGUI() {
   if (GetComponent<RectTransform>() || Screen::width() != laidOutWidth_ ||
       Screen::height() != laidOutHeight_)
     Layout();
+  if (!GUI::Shown()) return;
   GUI::SetColor({ColorMult.r, ColorMult.g, ColorMult.b, Alpha});
   const Vec2 c = Centre();
   const float yaw = Player ? Player->transform().eulerAngles().y : 0;

@@ -46,7 +46,7 @@ void PodTrigger::OnDisable() {
 }
 
 void PodTrigger::OnGUI() {
-  if (!PlayerControl::LetsGo) return;
+  if (!PlayerControl::LetsGo || !GUI::Shown()) return;
   int count = 0, capacity = 0;
   if (const auto* gun = GetComponent<BulletCS>()) {
     count = gun->bulletCount;

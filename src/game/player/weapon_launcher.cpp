@@ -209,7 +209,7 @@ void WeaponLauncher::Play(const AudioClip& clip) {
 }
 
 void WeaponLauncher::OnGUI() {
-  if (!Seeker) return;
+  if (!Seeker || !GUI::Shown()) return;
   if (target) DrawTargetLockon(*target, true);
   for (const std::string& tag : TargetTag)
     for (SceneObject* candidate : FindObjectsWithTag(tag)) {

@@ -40,7 +40,7 @@ void Crosshair::Update() {
 }
 
 void Crosshair::OnGUI() {
-  if (!CombatOverlaysShown()) return;
+  if (!GUI::Shown() || !CombatOverlaysShown()) return;
   if (!ring) return;
   const float s = size * Screen::height() / kReferenceHeight;
   const Vec2 at = AimPoint();

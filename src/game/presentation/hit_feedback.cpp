@@ -52,7 +52,7 @@ void HitFeedback::Update() {
 }
 
 void HitFeedback::OnGUI() {
-  if (!CombatOverlaysShown()) return;
+  if (!GUI::Shown() || !CombatOverlaysShown()) return;
   const double now = Time::time();
   const float scale = Screen::height() / kReferenceHeight;
   const Vec2 at = Crosshair::AimPoint();

@@ -39,7 +39,7 @@ SceneObject* LockIndicator::Candidate(const WeaponLauncher& rail) {
 }
 
 void LockIndicator::OnGUI() {
-  if (!CombatOverlaysShown()) return;
+  if (!GUI::Shown() || !CombatOverlaysShown()) return;
   const WeaponLauncher* rail = launcher.get();
   const Camera* cam = Camera::main();
   if (!rail || !rail->isActiveAndEnabled() || !cam) return;

@@ -68,7 +68,7 @@ void OffscreenMarkers::Start() {
 }
 
 void OffscreenMarkers::OnGUI() {
-  if (!CombatOverlaysShown()) return;
+  if (!GUI::Shown() || !CombatOverlaysShown()) return;
   const Camera* cam = Camera::main();
   const SceneObject* me = player.get();
   if (!cam || !me || !me->activeInHierarchy()) return;

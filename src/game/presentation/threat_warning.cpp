@@ -111,7 +111,7 @@ void ThreatWarning::DrawRingArrow(float bearing, Color color, float scale) const
 }
 
 void ThreatWarning::OnGUI() {
-  if (!CombatOverlaysShown()) return;
+  if (!GUI::Shown() || !CombatOverlaysShown()) return;
   const Camera* cam = Camera::main();
   if (!cam || !arrow) return;
   const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};

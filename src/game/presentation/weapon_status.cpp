@@ -27,7 +27,7 @@ float WeaponStatus::ReloadDone(const WeaponLauncher& launcher, double now) {
 }
 
 void WeaponStatus::OnGUI() {
-  if (!CombatOverlaysShown()) return;
+  if (!GUI::Shown() || !CombatOverlaysShown()) return;
   const float scale = Screen::height() / kReferenceHeight;
   const float screenH = static_cast<float>(Screen::height());
   const Texture white = Assets::FindTexture("white").value_or(Texture{});
