@@ -37,9 +37,15 @@ void ShootBullet::Update() {
   const Vec3 from = transform().position();
   const Vec3 at = target->transform().position();
   if (Distance(from, at) > shootableDistance) return;
+  const float now = static_cast<float>(Time::time());
+  // Out of sight nothing changes; in sight only a burst starting or ending, or a round due, does.
+  // Between those moments the gunner need not look.
+  const bool burstTurns =
+      restFlag ? now - lastRestTime > shootRestTime : now - shootingTime > shootDuringTime;
+  const bool roundDue = !restFlag && now - lastShootTime > shootInterval;
+  if (!burstTurns && !roundDue) return;
   if (!ClearLineOfSight(from, at, shootableDistance, gameObject())) return;
 
-  const float now = static_cast<float>(Time::time());
   if (restFlag && now - lastRestTime > shootRestTime) {
     restFlag = false;
     shootingTime = now;
