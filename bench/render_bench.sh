@@ -7,12 +7,13 @@
 # work on the machine disturbs both alike.
 #   bench/render_bench.sh [BUILD_DIR [FRAMES [RUNS]]]    (build/release, 300, 3)
 # Extra flags for the game's benchmark (--breakdown: what each part of the frame costs) go in
-# $RENDER_BENCH_FLAGS.
+# $RENDER_BENCH_FLAGS; the two cores both programs run on in $BENCH_CORES (0,1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 frames="${2:-300}"
 runs="${3:-3}"
+cores="${BENCH_CORES:-0,1}"
 for program in skyfang_render_bench bare_gl_bench; do
   if [ ! -x "$build/bench/$program" ]; then
     echo "render_bench: $build/bench/$program is not built (cmake --build $build --target $program)" >&2
@@ -30,12 +31,12 @@ lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? "a
 game="" bare=""
 for ((run = 1; run <= runs; ++run)); do
   # shellcheck disable=SC2086
-  out="$(taskset -c 0,1 "$build/bench/skyfang_render_bench" --frames "$frames" --dump "$dump" \
+  out="$(taskset -c "$cores" "$build/bench/skyfang_render_bench" --frames "$frames" --dump "$dump" \
            ${RENDER_BENCH_FLAGS:-} 2>/dev/null)"
   grep '^breakdown:' <<<"$out" || true
   line="$(grep '^game:' <<<"$out")"
   [ "$(lower "$(ms "$line")" "$(ms "$game")")" = a ] && game="$line"
-  line="$(taskset -c 0,1 "$build/bench/bare_gl_bench" "$dump" --frames "$frames" | grep '^bare GL:')"
+  line="$(taskset -c "$cores" "$build/bench/bare_gl_bench" "$dump" --frames "$frames" | grep '^bare GL:')"
   [ "$(lower "$(ms "$line")" "$(ms "$bare")")" = a ] && bare="$line"
 done
 echo "$game"
