@@ -30,18 +30,18 @@ class BannerSlotLayoutTest : public FrontendWorld {
     ScreenSize::Set(ScreenSize::kHeadlessWidth, ScreenSize::kHeadlessHeight);
     FrontendWorld::TearDown();
   }
-  // The mission scene as shipped, loaded in place of the menu.
-  void OpenMission() {
+  // The mission scene as shipped (or another scene file of a fight), loaded in place of the menu.
+  void OpenMission(const char* file = "missions.json") {
     ContentLoader& content = shipped->content();
     const auto layers = content.ReadLayers();
     ASSERT_FALSE(layers) << *layers;
     // The game's own pictures, known by name and size as a headless run knows them.
     for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
       Assets::RegisterTexture(std::string(t.name), t.width, t.height);
-    runtime.SetSceneLoader([&content](const SceneEntry& e, World& w,
+    runtime.SetSceneLoader([&content, file](const SceneEntry& e, World& w,
                                       std::vector<SceneObject*>& roots) {
       SceneEntry mission = e;
-      mission.file = (ShippedContent() / "scenes" / "missions.json").string();
+      mission.file = (ShippedContent() / "scenes" / file).string();
       return content.LoadScene(mission, w, roots);
     });
     const auto error = runtime.LoadSceneNow(1);
@@ -96,6 +96,18 @@ class BannerSlotLayoutTest : public FrontendWorld {
       }
     }
   }
+
+  // The part of a fight's screen the arrows for enemies off the screen keep to lies clear of
+  // every panel of its HUD.
+  void ExpectMarkersClear() {
+    std::vector<std::string> hud;
+    SceneObject* root = At("UI Root/HUD");
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      if (root->transform().GetChild(i)->name() != "Marker area")
+        hud.push_back("UI Root/HUD/" + root->transform().GetChild(i)->name());
+    ExpectClear("UI Root/HUD/Marker area", hud);
+  }
 };
 
 TEST_F(BannerSlotLayoutTest, MainPageAndLoadingScreen) {
@@ -131,13 +143,13 @@ TEST_F(BannerSlotLayoutTest, TheEnemyMarkersAreaLeavesTheHudClear) {
   OpenMission();
   At("UI Root/InstructionPanal")->SetActive(false);
   At("UI Root/HUD/Boss")->SetActive(true);  // a boss fight's bar, under the top row
-  std::vector<std::string> hud;
-  SceneObject* root = At("UI Root/HUD");
-  ASSERT_NE(root, nullptr);
-  for (int i = 0; i < root->transform().childCount(); ++i)
-    if (root->transform().GetChild(i)->name() != "Marker area")
-      hud.push_back("UI Root/HUD/" + root->transform().GetChild(i)->name());
-  ExpectClear("UI Root/HUD/Marker area", hud);
+  ExpectMarkersClear();
+}
+
+TEST_F(BannerSlotLayoutTest, TheEnemyMarkersAreaLeavesTheClassicHudClear) {
+  OpenMission("classic_sea.json");
+  At("UI Root/Briefing")->SetActive(false);
+  ExpectMarkersClear();
 }
 
 }  // namespace
