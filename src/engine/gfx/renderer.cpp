@@ -352,6 +352,29 @@ const Renderer::GpuMesh* Renderer::FindMesh(MeshId id) const {
   return mesh.vao ? &mesh : nullptr;
 }
 
+namespace {
+
+// Half the side of the largest square of clear texels centred on the texture's middle, less one
+// texel (a filtered lookup near its edge reads the texels beyond), or 0.
+int ClearMiddle(int width, int height, std::span<const uint8_t> rgba) {
+  if (width != height || width % 2 != 0 || width < 8) return 0;
+  const int mid = width / 2;
+  // Grows the square a ring at a time while every texel of the ring is clear.
+  int half = 0;
+  for (; half < mid; ++half) {
+    const int lo = mid - half - 1, hi = mid + half;
+    bool clear = true;
+    for (int i = lo; i <= hi && clear; ++i)
+      for (const auto& [x, y] : {std::pair{i, lo}, std::pair{i, hi}, std::pair{lo, i},
+                                std::pair{hi, i}})
+        if (rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] != 0) clear = false;
+    if (!clear) break;
+  }
+  return std::max(half - 1, 0);
+}
+
+}  // namespace
+
 TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba,
                                   const TextureOptions& options) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
@@ -387,6 +410,9 @@ TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t
                            [](const GpuTexture& t) { return t.name == 0; });
   if (free == textures_.end()) free = textures_.insert(textures_.end(), GpuTexture{});
   free->name = name;
+  free->width = width;
+  free->height = height;
+  free->clearMiddle = ClearMiddle(width, height, rgba);
   return {static_cast<uint32_t>(free - textures_.begin()) + 1};
 }
 
@@ -819,7 +845,7 @@ void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, ScreenQuad>) {
             if (v.texture && TextureName(v.texture))
-              batch_.AddScreenQuad(v, v.texture);
+              AddScreenQuad(v, v.texture);
             else
               batch_.AddScreenQuad(v, white, true);
           } else {
@@ -848,6 +874,36 @@ void Renderer::DrawScreen(const FrameDesc& frame, int width, int height) {
   DrawSprites(Floats(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
                                 -1.0f, 1.0f)),
               false);
+}
+
+void Renderer::AddScreenQuad(const ScreenQuad& quad, TextureId texture) {
+  // Software drawing pays for every pixel a quad covers, clear or not: a large picture with a
+  // clear middle (the hit flash's red rim over the whole screen) is drawn as the four bands
+  // round it. Only unturned whole pictures at their size or larger, so that the lookups use
+  // the full-size texels the clear square was found in.
+  const GpuTexture& t = textures_[texture.value - 1];
+  const Rect& r = quad.rect;
+  const bool whole = quad.uv.x == 0 && quad.uv.y == 0 && quad.uv.width == 1 && quad.uv.height == 1;
+  if (t.clearMiddle < t.width / 8 || quad.rotation != 0 || !whole || r.width < t.width ||
+      r.height < t.height || r.width * r.height < 128 * 128) {
+    batch_.AddScreenQuad(quad, texture);
+    return;
+  }
+  const float lo = 0.5f - static_cast<float>(t.clearMiddle) / static_cast<float>(t.width);
+  const float hi = 1 - lo;
+  const float x0 = r.x + r.width * lo, x1 = r.x + r.width * hi;
+  const float y0 = r.y + r.height * lo, y1 = r.y + r.height * hi;
+  auto band = [&](float left, float bottom, float right, float top) {
+    ScreenQuad part = quad;
+    part.rect = Rect(left, bottom, right - left, top - bottom);
+    part.uv = Rect((left - r.x) / r.width, (bottom - r.y) / r.height, (right - left) / r.width,
+                   (top - bottom) / r.height);
+    batch_.AddScreenQuad(part, texture);
+  };
+  band(r.xMin(), r.yMin(), r.xMax(), y0);
+  band(r.xMin(), y1, r.xMax(), r.yMax());
+  band(r.xMin(), y0, x0, y1);
+  band(x1, y0, r.xMax(), y1);
 }
 
 void Renderer::DrawSprites(const std::array<float, 16>& viewProjection, bool world) {

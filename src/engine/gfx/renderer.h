@@ -110,7 +110,13 @@ class Renderer {
   };
   struct GpuTexture {
     uint32_t name = 0;
+    int width = 0, height = 0;
+    // Half the side, in texels, of the square round the middle whose texels are all clear
+    // (one texel in from them, for filtering); 0 when there is none.
+    int clearMiddle = 0;
   };
+  // A screen quad drawn as the frame round its texture's clear middle when that saves pixels.
+  void AddScreenQuad(const ScreenQuad& quad, TextureId texture);
   struct View;
   struct VisibleItem;
 

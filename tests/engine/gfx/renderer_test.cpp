@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/gfx/mesh_builder.h"
@@ -263,6 +265,46 @@ TEST_F(RendererTest, ParticlesBarsAndScreenItemsShow) {
     }
   }
   EXPECT_GT(ink, 100) << "yellow letters";
+}
+
+// A large picture with a clear middle (the hit flash's rim) is drawn as the bands round the
+// middle, and covers the window exactly as drawn whole: the turned copy (a full turn) is.
+TEST_F(RendererTest, APictureWithAClearMiddleLooksTheSameDrawnAsItsFrame) {
+  Image rim(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float r = std::max(std::abs(x + 0.5f - 32), std::abs(y + 0.5f - 32)) / 32;
+      uint8_t* p = rim.pixel(x, y);
+      p[0] = static_cast<uint8_t>(40 + 3 * x);
+      p[1] = static_cast<uint8_t>(200 - 2 * y);
+      p[2] = 90;
+      p[3] = r < 0.55f ? 0 : static_cast<uint8_t>(255 * (r - 0.55f) / 0.45f);
+    }
+  const TextureId texture =
+      renderer_->CreateTexture(rim, {.smooth = true, .mipmaps = true, .repeat = false});
+  frame_.cameras[0].clear = ClearMode::Color;
+  frame_.cameras[0].clearColor = {0.2f, 0.3f, 0.4f, 1};
+  auto drawn = [&](float rotation) {
+    ScreenQuad quad;
+    quad.rect = {0, 0, kWidth, kHeight};
+    quad.color = {1, 1, 1, 0.8f};
+    quad.texture = texture;
+    quad.rotation = rotation;
+    frame_.screen = {quad};
+    return Draw();
+  };
+  const Image whole = drawn(360);
+  const int wholeTriangles = static_cast<int>(renderer_->stats().triangles);
+  const Image banded = drawn(0);
+  EXPECT_EQ(static_cast<int>(renderer_->stats().triangles), wholeTriangles + 6) << "four bands";
+  int worst = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(whole.rgba[i] - banded.rgba[i]));
+  EXPECT_LE(worst, 1);
+  EXPECT_NE(PixelAt(banded, 2, 2).b, 102) << "the rim shows";
+  const Rgb middle = PixelAt(banded, kWidth / 2, kHeight / 2);
+  EXPECT_EQ(middle.b, 102) << "the middle keeps the clear colour";
+  renderer_->DestroyTexture(texture);
 }
 
 TEST_F(RendererTest, TextFollowsAChangedFontFile) {
