@@ -58,7 +58,20 @@ float Degrees(float radians) {
 }
 
 constexpr float kGroundLookAhead = 70;
+constexpr float kGroundLookBehind = 30;
+constexpr float kGroundLookSide = 50;
 constexpr float kGroundClearance = 18;
+// The highest the gunship climbs, as a player soon learns, less a little room.
+constexpr float kCeiling = 105;
+
+// The top of the land (not the sea) at a point's x and z, or far below when there is none.
+float LandHeight(Vec3 at) {
+  RaycastHit hit;
+  if (Physics::Raycast(at + Vec3(0, 400, 0), Vec3::down(), &hit, 800) && hit.gameObject &&
+      hit.gameObject->CompareTag("Terrain"))
+    return hit.point.y;
+  return -Mathf::Infinity;
+}
 
 }  // namespace
 
@@ -224,19 +237,37 @@ void HumanPilot::Fly(const Look& seen, double now) {
     rockets = onCrosshair && !pick->air && pick->distance < rocketRange;
   }
 
-  // The land ahead rising toward its height: pull the nose up and keep going.
-  RaycastHit hit;
+  // The land below or ahead rising toward its height: pull the nose up and keep going. A
+  // hillside that rises above the highest the gunship climbs is no way through: turn toward
+  // the lower side and back off from it, rather than press into it.
   Vec3 ahead = transform().forward();
   ahead.y = 0;
-  if (SqrLength(ahead) > 0) ahead = Normalized(ahead) * kGroundLookAhead;
-  const Vec3 probe = me + ahead + Vec3(0, 200, 0);
-  if (Physics::Raycast(probe, Vec3::down(), &hit, 400) && hit.gameObject &&
-      hit.gameObject->CompareTag("Terrain") && hit.point.y + kGroundClearance > me.y) {
+  if (SqrLength(ahead) > 0) ahead = Normalized(ahead);
+  const Vec3 side = Cross(Vec3::up(), ahead);  // to the right
+  const float under = LandHeight(me);
+  const float before = LandHeight(me + ahead * kGroundLookAhead);
+  if (Mathf::Max(under, before) + kGroundClearance > me.y) {
     noseUp = true;
     noseDown = false;
-    forward = true;
-    back = false;
+    if (before + kGroundClearance > kCeiling) {
+      // The side is chosen once and kept until the way is clear.
+      if (escapeSide_ == 0)
+        escapeSide_ =
+            LandHeight(me + side * kGroundLookSide) < LandHeight(me - side * kGroundLookSide) ? 1
+                                                                                            : -1;
+      right = escapeSide_ > 0;
+      left = escapeSide_ < 0;
+      forward = false;
+      back = LandHeight(me - ahead * kGroundLookBehind) + kGroundClearance < me.y;
+    } else {
+      escapeSide_ = 0;
+      forward = true;
+      back = false;
+    }
+  } else {
+    escapeSide_ = 0;
   }
+  if (back && LandHeight(me - ahead * kGroundLookBehind) + kGroundClearance > me.y) back = false;
 
   hands_.Want(Key::TurnLeft, left, now);
   hands_.Want(Key::TurnRight, right, now);

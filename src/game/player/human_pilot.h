@@ -88,6 +88,7 @@ class HumanPilot : public Behaviour {
   bool yawKnown_ = false;
   float yawRate_ = 0;   // degrees a second, as the world turns past the screen
   bool steep_ = false;  // the target is too far above or below to aim at from here
+  int escapeSide_ = 0;  // turning away from a hillside too high to climb: -1 left, +1 right
 };
 
 }  // namespace sky

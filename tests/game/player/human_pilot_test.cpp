@@ -7,6 +7,7 @@
 #include "content_world.h"
 #include "game/enemies/helicopter_behaviour_f.h"
 #include "game/enemies/shoot_guide_missile.h"
+#include "platform/physics.h"
 
 namespace sky::test {
 namespace {
@@ -86,6 +87,28 @@ TEST_F(HumanPilotTest, GoesOnlyAfterWhatTheScreenAndRadarShow) {
   RunFor(5);
   EXPECT_EQ(pilot->target(), nullptr);
   for (const auto& c : pilot->hands().log()) EXPECT_FALSE(Turning(c)) << "at " << c.time;
+}
+
+TEST_F(HumanPilotTest, TurnsAwayFromAHillsideTooHighToClimbRatherThanPressOnIntoIt) {
+  // A mountain face 50 ahead whose top lies above the highest the gunship climbs, and a drone
+  // beyond it that draws the pilot on.
+  SceneObject* player = Gunship({0, 90, -30});
+  SceneObject* hill = CreateObject("Mountain");
+  hill->SetTag("Terrain");
+  hill->transform().SetPosition({0, 75, 220});
+  hill->AddComponent<BoxCollider>()->size = {600, 150, 400};
+  StillDrone({0, 95, 650});
+  HumanPilot* pilot = Fly(player);
+  float widest = 0;
+  for (double start = Time::time(), end = start + 10; Time::time() < end;) {
+    Steps();
+    const float heading = Mathf::DeltaAngle(0, player->transform().eulerAngles().y);
+    widest = Mathf::Max(widest, Mathf::Abs(heading));
+    if (Time::time() - start > 1 && Mathf::Abs(heading) < 25) {
+      EXPECT_FALSE(pilot->hands().held(Key::FlyForward)) << "into the face at " << Time::time();
+    }
+  }
+  EXPECT_GT(widest, 35) << "it turned away along the face";
 }
 
 }  // namespace
