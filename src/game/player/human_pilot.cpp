@@ -61,6 +61,7 @@ constexpr float kGroundLookAhead = 70;
 constexpr float kGroundLookBehind = 30;
 constexpr float kGroundLookSide = 50;
 constexpr float kGroundClearance = 18;
+constexpr float kNearTarget = 6;
 // The highest the gunship climbs, as a player soon learns, less a little room.
 constexpr float kCeiling = 105;
 
@@ -107,6 +108,26 @@ Vec2 HumanPilot::OffCrosshair(Vec3 world) {
           Degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)))};
 }
 
+bool HumanPilot::Hidden(const SceneObject& enemy, Vec3 at) const {
+  const Vec3 me = transform().position();
+  const float distance = Distance(me, at);
+  if (distance < 1) return false;
+  for (const RaycastHit& hit : Physics::RaycastAll(me, (at - me) / distance, distance,
+                                                   Physics::kAllLayers, false)) {
+    const SceneObject* thing = hit.gameObject;
+    if (!thing || thing == &gameObject() || thing->transform().IsChildOf(gameObject())) continue;
+    if (thing == &enemy || thing->transform().IsChildOf(enemy)) return false;
+    const SceneObject& whole = thing->transform().root();
+    if (whole.CompareTag("Enemy") || whole.CompareTag("AirEnemy") || thing->CompareTag("Enemy") ||
+        thing->CompareTag("AirEnemy") || thing->CompareTag("bullet") ||
+        thing->CompareTag("missile"))
+      continue;
+    // Within a few metres of it: its own parts or the ground it stands on.
+    return hit.distance < distance - kNearTarget;
+  }
+  return false;
+}
+
 void HumanPilot::LookAtScreen(double now) {
   const HumanLimits& L = limits();
   // The aim error wanders: each look pulls it back toward nothing and gives it a random push,
@@ -127,7 +148,8 @@ void HumanPilot::LookAtScreen(double now) {
       // The error turns the whole line of sight a little, so it grows with the distance.
       const Vec3 toward = at - me;
       const Quat wander = Quat::Euler(Vec3(-aimError_.y, aimError_.x, 0));
-      Sighting s{Ref<SceneObject>(enemy), me + wander * toward, {}, tag[0] == 'A', distance};
+      Sighting s{Ref<SceneObject>(enemy), me + wander * toward, {}, tag[0] == 'A', distance,
+                 Hidden(*enemy, at)};
       if (last)
         for (const Sighting& before : last->enemies)
           if (before.enemy.get() == enemy && now > last->time)
@@ -172,14 +194,20 @@ void HumanPilot::Fly(const Look& seen, double now) {
   const Vec3 me = transform().position();
 
   // The nearest enemy it saw; it keeps at one while it is still there and not much farther.
+  // One in plain sight goes before one behind a house or a hill.
   const Sighting* pick = nullptr;
-  for (const Sighting& s : seen.enemies) {
-    if (!IsAlive(s.enemy.get())) continue;
-    if (!pick || s.distance < pick->distance) pick = &s;
-  }
+  const auto better = [](const Sighting& a, const Sighting* b) {
+    if (!b) return true;
+    if (a.hidden != b->hidden) return !a.hidden;
+    return a.distance < b->distance;
+  };
+  for (const Sighting& s : seen.enemies)
+    if (IsAlive(s.enemy.get()) && better(s, pick)) pick = &s;
   if (target_)
     for (const Sighting& s : seen.enemies)
-      if (s.enemy.get() == target_.get() && pick && s.distance < pick->distance * 1.3f) pick = &s;
+      if (s.enemy.get() == target_.get() && pick && (!s.hidden || pick->hidden) &&
+          s.distance < pick->distance * 1.3f)
+        pick = &s;
   target_ = pick ? pick->enemy : Ref<SceneObject>();
 
   if (seen.health < L.medkitAt && now >= nextMedkit_) {
@@ -221,7 +249,9 @@ void HumanPilot::Fly(const Look& seen, double now) {
     if (elevation < steepest) steep_ = false;
     const float roomNeeded =
         Mathf::Max(closeIn, Mathf::Abs(rise) / std::tan(steepest * Mathf::Deg2Rad));
-    const float keep = Mathf::Max(pick->air ? standOff : standOff * 1.2f, roomNeeded);
+    // Behind something: close in, to see it over or past what is in the way.
+    const float keep = pick->hidden ? closeIn * 1.5f
+                                    : Mathf::Max(pick->air ? standOff : standOff * 1.2f, roomNeeded);
     forward = level > keep && Mathf::Abs(off.x) < 50;
     back = level < closeIn;
     if (steep_) {
@@ -233,8 +263,8 @@ void HumanPilot::Fly(const Look& seen, double now) {
     const float size =
         Degrees(std::atan2(pick->air ? 3.0f : 5.0f, Mathf::Max(pick->distance, 1.0f)));
     const bool onCrosshair = Mathf::Abs(off.x) < size + 1 && Mathf::Abs(off.y) < size + 1;
-    gun = onCrosshair && pick->distance < gunRange;
-    rockets = onCrosshair && !pick->air && pick->distance < rocketRange;
+    gun = onCrosshair && !pick->hidden && pick->distance < gunRange;
+    rockets = onCrosshair && !pick->hidden && !pick->air && pick->distance < rocketRange;
   }
 
   // The land below or ahead rising toward its height: pull the nose up and keep going. A

@@ -41,6 +41,9 @@ class HumanPilot : public Behaviour {
     Vec3 velocity;  // from its last two looks
     bool air = false;
     float distance = 0;
+    // Land, a house or the like lies between the gunship and it: the screen shows the
+    // obstacle, and rounds fired now would strike it.
+    bool hidden = false;
   };
   struct Look {
     double time = 0;
@@ -70,6 +73,9 @@ class HumanPilot : public Behaviour {
   void LookAtScreen(double now);
   // Where the hands go for what it saw.
   void Fly(const Look& seen, double now);
+  // Whether something other than the enemy (or another enemy) stands between the gunship and
+  // the enemy.
+  bool Hidden(const SceneObject& enemy, Vec3 at) const;
   // Degrees right of and above the crosshair of a world point, as the camera shows it.
   static Vec2 OffCrosshair(Vec3 world);
 

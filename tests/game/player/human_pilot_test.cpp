@@ -111,5 +111,25 @@ TEST_F(HumanPilotTest, TurnsAwayFromAHillsideTooHighToClimbRatherThanPressOnInto
   EXPECT_GT(widest, 35) << "it turned away along the face";
 }
 
+TEST_F(HumanPilotTest, HoldsItsFireWhileAHouseStandsBetweenItAndTheTarget) {
+  SceneObject* player = Gunship({0, 70, 0});
+  SceneObject* house = CreateObject("house");
+  house->transform().SetPosition({0, 70, 60});
+  house->AddComponent<BoxCollider>()->size = {30, 30, 10};
+  StillDrone({0, 72, 160});
+  HumanPilot* pilot = Fly(player);
+  const auto fired = [&] {
+    for (const auto& c : pilot->hands().log())
+      if (c.key == Key::Gun && c.down) return true;
+    return false;
+  };
+  RunFor(5);
+  ASSERT_NE(pilot->target(), nullptr) << "the radar shows it";
+  EXPECT_FALSE(fired()) << "rounds would strike the house";
+  Destroy(house);
+  RunFor(5);
+  EXPECT_TRUE(fired()) << "in plain sight";
+}
+
 }  // namespace
 }  // namespace sky::test
