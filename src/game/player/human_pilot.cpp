@@ -243,8 +243,7 @@ void HumanPilot::Fly(const Look& seen, double now) {
     apart.y = 0;
     const float level = Length(apart);
     const float elevation = Degrees(std::atan2(Mathf::Abs(rise), level));
-    // Too steep to aim at, far above or below: fly on level, out from under it, and come round
-    // again when there is room.
+    // Too steep to aim at, far above or below: the nose reaches only so far.
     if (elevation > steepest + 5) steep_ = true;
     if (elevation < steepest) steep_ = false;
     const float roomNeeded =
@@ -255,9 +254,13 @@ void HumanPilot::Fly(const Look& seen, double now) {
     forward = level > keep && Mathf::Abs(off.x) < 50;
     back = level < closeIn;
     if (steep_) {
-      left = right = noseUp = noseDown = false;
-      forward = true;
-      back = false;
+      // Far above: the nose up and flying on is how the gunship climbs toward its height; at
+      // the top of the climb, or far below, back away on the level until there is room.
+      const bool climb = rise > 0 && me.y < kCeiling;
+      noseUp = climb;
+      noseDown = false;
+      forward = climb;
+      back = !climb;
     }
     // Fire while it sits under the crosshair: within the target's own size and a little more.
     const float size =

@@ -29,7 +29,7 @@ class HumanPilot : public Behaviour {
   float shotSpeed = 350;       // of the gun's rounds, as a player learns it
   float turnGain = 3;          // degrees a second of turn wanted per degree off the crosshair
   float pitchDeadZone = 0.7f;  // degrees off the crosshair it lets be
-  float steepest = 35;         // degrees above or below at which it backs off to aim
+  float steepest = 40;         // degrees above or below at which it backs off to aim
   Ref<PlayerControl> pilot;
   Ref<Button> medkitButton;  // the HUD's medkit button, which it clicks
   Ref<Button> refillButton;  // the HUD's weapon refill button, which it clicks

@@ -131,5 +131,27 @@ TEST_F(HumanPilotTest, HoldsItsFireWhileAHouseStandsBetweenItAndTheTarget) {
   EXPECT_TRUE(fired()) << "in plain sight";
 }
 
+TEST_F(HumanPilotTest, ClimbsTowardAnEnemyFarAboveAndBacksOffFromOneAboveItsReach) {
+  // Far above and the gunship low: the nose up and flying on is the way up to its height. At
+  // the top of the climb with the drone still far above: back off on the level for room.
+  struct Case {
+    float height;
+    bool climbs;
+  };
+  for (const Case& c : {Case{50, true}, Case{109, false}}) {
+    SCOPED_TRACE(c.height);
+    SceneObject* player = Gunship({0, c.height, 0});
+    SceneObject* drone = StillDrone({0, c.height + 45, 20});
+    HumanPilot* pilot = Fly(player);
+    RunFor(3);
+    EXPECT_EQ(pilot->hands().held(Key::NoseUp), c.climbs);
+    EXPECT_EQ(pilot->hands().held(Key::FlyForward), c.climbs);
+    EXPECT_EQ(pilot->hands().held(Key::FlyBack), !c.climbs);
+    Destroy(player);
+    Destroy(drone);
+    Steps();
+  }
+}
+
 }  // namespace
 }  // namespace sky::test
