@@ -32,6 +32,8 @@ constexpr float kRocketRange = 260;
 constexpr float kNearby = 1.5f;  // times the fire range within which it aims exactly
 constexpr float kRocketTolerance = 2;
 constexpr float kSwitchMargin = 1.25f;  // a new target must be this much nearer to take over
+constexpr float kBehindLandSlack = 8;  // the last metres to a target are the ground it stands on
+constexpr float kBehindLandFactor = 3;
 constexpr float kGroundClearance = 20;
 constexpr float kLookAhead = 60;  // how far ahead it looks for rising land
 constexpr int kGroundCheckSteps = 10;
@@ -39,6 +41,8 @@ constexpr float kGroundProbeTop = 400;  // above the highest land
 constexpr float kGroundProbe = 500;
 constexpr float kClimbPitch = 15;
 constexpr float kClimbStick = 0.5f;
+constexpr float kCeiling = 108;  // the highest the gunship flies, less a little
+constexpr float kWallTurn = 3;   // degrees a step of turn along a slope too high to climb
 // Attack runs on ground and sea targets: the least stick on the way in, the level distance at
 // which a pass is over, and how long it flies straight on after it.
 constexpr float kRunInStick = 0.55f;
@@ -122,7 +126,14 @@ SceneObject* Autopilot::NearestEnemy() const {
   float bestDistance = Mathf::Infinity;
   for (const char* tag : {"Enemy", "AirEnemy"})
     for (SceneObject* enemy : FindObjectsWithTag(tag)) {
-      const float d = Distance(from, enemy->transform().position());
+      const Vec3 at = enemy->transform().position();
+      float d = Distance(from, at);
+      // One behind a hill counts as farther off than it is: its rounds would strike the hill.
+      RaycastHit hit;
+      if (d > kBehindLandSlack &&
+          Physics::Raycast(from, (at - from) / d, &hit, d - kBehindLandSlack) && hit.gameObject &&
+          hit.gameObject->CompareTag("Terrain"))
+        d *= kBehindLandFactor;
       if (d < bestDistance && Alive(enemy)) {
         best = enemy;
         bestDistance = d;
@@ -268,6 +279,12 @@ Autopilot::Controls Autopilot::Fly() {
   if (ground_ + kGroundClearance > position.y) {
     pitchGoal = Mathf::Min(pitchGoal, -kClimbPitch);
     stick = Mathf::Max(stick, kClimbStick);
+    // A mountainside higher than the gunship climbs: pressing on only wedges it into the slope.
+    // Back away from it and turn along it.
+    if (ground_ + kGroundClearance > kCeiling) {
+      stick = -kClimbStick;
+      yawStep = kWallTurn;
+    }
   }
 
   const float turnSpeed = pilot->turnSpeed > 0 ? pilot->turnSpeed : 1;
