@@ -177,7 +177,7 @@ TEST_F(GroundForcesTest, AUnitMissingPartOfItsContentIsRefusedWhenItsMissionIsRe
            if (child.value("id", "") == "m4_north_circuit")
              child["components"][0]["fields"]["patrolPoints"] = Json::array();
        },
-       "/templates/mission_4.json: /children/2/components/0: PatrolRoute: no patrolPoints"}};
+       "/templates/mission_4.json: /children/3/components/0: PatrolRoute: no patrolPoints"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     fs::remove_all(base_ / "content");

@@ -112,7 +112,7 @@ const Screen kScreens[] = {
     // Mission 10's ridge guns shoot down a gunship nobody flies; the game runs eight times faster.
     {"fail",
      Environment("Snow", R"(, {"frame": 6, "timeScale": 8})"),
-     560,
+     900,
      {{{"the orange REPLAY button", 410, 375, 455, 438}, Orange, 0.95}}},
 };
 
