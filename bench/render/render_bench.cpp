@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,27 @@ double PercentileMs(std::vector<double> seconds, double fraction) {
   return seconds[at] * 1000;
 }
 
+// A fresh folder under the system's temporary one, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string name =
+        (std::filesystem::temp_directory_path() / "skyfang-render-bench-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder like " + name);
+    path_ = name;
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 double MedianMs(std::vector<double> seconds) {
   return PercentileMs(std::move(seconds), 0.5);
 }
@@ -364,10 +387,13 @@ int Main(int argc, char** argv) {
   gfx::RenderStats stats;
   FrameDump dump;
   SpriteRecord sprites;
+  // The run's data and settings folder (the fight's recording lands there as the run ends) is
+  // thrown away after it.
+  const ScratchFolder scratch;
   {
     ContentLoader loader(*content);
     Runtime runtime;
-    const ServicePaths paths{*content, "/nonexistent", "/nonexistent"};
+    const ServicePaths paths{*content, scratch.path(), scratch.path()};
     InstallPlaySystems(runtime, paths, playerSettings);
     RenderSystem& render = InstallDesktopSystems(runtime, paths, playerSettings, *renderer);
     std::optional<int> index;
