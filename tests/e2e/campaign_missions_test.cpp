@@ -2,6 +2,7 @@
 // the mixed city column, downtown under flak, the desert armour battle, the night fleet, the
 // mountain base and the finale.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "e2e_fixture.h"
@@ -25,6 +26,24 @@ TEST_F(CampaignMissionsTest, TheAutopilotWinsTheLaterMissions) {
     EXPECT_GT(reward, 0);
     EXPECT_LT(played, 10 * 60);
   }
+}
+
+TEST_F(CampaignMissionsTest, AMissionWhoseSkyNamesAnUnknownWeatherIsRefusedWithFileAndPlace) {
+  const std::filesystem::path copy = base_ / "content";
+  std::filesystem::copy(Content(), copy, std::filesystem::copy_options::recursive);
+  const std::filesystem::path file = copy / "templates" / "mission_10.json";
+  Json mission = Json::parse(Slurp(file));
+  for (Json& child : mission["children"])
+    if (child.value("name", "") == "Environment")
+      child["components"][0]["fields"]["weather"] = "fog";
+  std::ofstream(file) << mission.dump();
+  const RunResult r = Binary({"--headless", "--level", "10", "--frames", "10", "--content",
+                              copy.string(), "--data-dir", dataDir_.string()});
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("/templates/mission_10.json: /children/1/components/0/fields/weather: "
+                       "expected clear, snow, rain, spray or dust, got \"fog\""),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace
