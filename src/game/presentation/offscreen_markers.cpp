@@ -1,6 +1,8 @@
 #include "game/presentation/offscreen_markers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -116,17 +118,48 @@ void OffscreenMarkers::OnGUI() {
   GUIStyle style;
   style.fontSize = static_cast<int>(std::lround(14 * scale));
   style.alignment = "UpperCenter";
+  std::vector<Rect> labels;
+  std::vector<int> metres;
   for (const Marker& m : markers) {
-    style.textColor = m.color;
     const float below = (m.place.onScreen ? b : a) * 0.5f + 2 * scale;
     // Arrows at the bottom edge carry their figure above them.
     const float bottomEdge = screen.y - arrows.yMin();
     const bool bottom = !m.place.onScreen && m.place.position.y > bottomEdge - a * 0.5f;
     const float top =
         bottom ? m.place.position.y - below - style.fontSize * 1.3f : m.place.position.y + below;
-    GUI::Label(Rect(m.place.position.x - 40 * scale, top, 80 * scale, style.fontSize * 1.4f),
-               std::to_string(m.metres) + " m", style);
+    // As wide as the figure itself reads, about.
+    const std::string text = std::to_string(m.metres) + " m";
+    const float width = static_cast<float>(text.size()) * style.fontSize * 0.6f;
+    labels.emplace_back(m.place.position.x - width / 2, top, width, style.fontSize * 1.4f);
+    metres.push_back(m.metres);
   }
+  const std::vector<bool> drawn = LabelsDrawn(labels, metres);
+  for (size_t i = 0; i < markers.size(); ++i) {
+    if (!drawn[i]) continue;
+    style.textColor = markers[i].color;
+    GUI::Label(labels[i], std::to_string(markers[i].metres) + " m", style);
+  }
+}
+
+std::vector<bool> OffscreenMarkers::LabelsDrawn(const std::vector<Rect>& labels,
+                                                const std::vector<int>& metres) {
+  std::vector<size_t> order(labels.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t x, size_t y) { return metres[x] < metres[y]; });
+  std::vector<bool> drawn(labels.size(), false);
+  std::vector<Rect> taken;
+  for (size_t i : order) {
+    const Rect& r = labels[i];
+    const bool clear = std::none_of(taken.begin(), taken.end(), [&](const Rect& t) {
+      return std::min(r.xMax(), t.xMax()) > std::max(r.x, t.x) &&
+             std::min(r.yMax(), t.yMax()) > std::max(r.y, t.y);
+    });
+    if (!clear) continue;
+    drawn[i] = true;
+    taken.push_back(r);
+  }
+  return drawn;
 }
 
 void OffscreenMarkers::Describe(TypeInfo<OffscreenMarkers>& t) {

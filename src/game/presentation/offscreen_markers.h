@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -39,6 +41,12 @@ class OffscreenMarkers : public Behaviour {
   // The same, with the arrows on the edge of `arrows` (screen pixels from the bottom-left)
   // instead of the screen's: where the line from the screen's middle toward the enemy leaves it.
   static Placement Place(Vec3 screenPoint, Vec2 screen, float margin, Rect arrows);
+
+  // Which distance figures are drawn (GUI rectangles, with each enemy's distance): the nearest
+  // first, each one only where it lies over none drawn before it, so that enemies in nearly the
+  // same direction do not write their figures over each other.
+  static std::vector<bool> LabelsDrawn(const std::vector<Rect>& labels,
+                                       const std::vector<int>& metres);
 
   void Start() override;
   void OnGUI() override;

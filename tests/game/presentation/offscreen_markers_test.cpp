@@ -90,5 +90,19 @@ TEST(OffscreenMarkerArea, ArrowsKeepToTheAreaTheHudLeavesFree) {
   EXPECT_TRUE(seen.onScreen);
 }
 
+TEST(OffscreenMarkerLabels, TheNearestFigureOfAClusterIsTheOneDrawn) {
+  // Two figures over each other and one apart; the farther of the two gives way, whatever the
+  // order the enemies come in.
+  const std::vector<Rect> labels = {
+      {100, 100, 50, 20}, {120, 110, 50, 20}, {400, 100, 50, 20}};
+  EXPECT_EQ(OffscreenMarkers::LabelsDrawn(labels, {2157, 1867, 3000}),
+            (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(OffscreenMarkers::LabelsDrawn(labels, {900, 1867, 3000}),
+            (std::vector<bool>{true, false, true}));
+  // Side by side, touching only: both.
+  EXPECT_EQ(OffscreenMarkers::LabelsDrawn({{0, 0, 50, 20}, {50, 0, 50, 20}}, {10, 20}),
+            (std::vector<bool>{true, true}));
+}
+
 }  // namespace
 }  // namespace sky
