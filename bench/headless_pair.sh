@@ -15,11 +15,13 @@ repetitions="$1"
 read -r -a flags <<<"$2"
 shift 2
 core="${BENCH_CORE:-12}"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
 declare -A rates
 for ((i = 1; i <= repetitions; ++i)); do
   for game in "$@"; do
+    # A fresh data folder each run: a campaign starts from no progress, whoever ran before.
+    data="$(mktemp -d "$scratch/run.XXXXXX")"
     line="$(taskset -c "$core" "$game" "${flags[@]}" --data-dir "$data" 2>/dev/null |
               grep -oE '[0-9.]+ s simulated, [0-9.]+ s wall' | tail -1)" || true
     if [ -z "$line" ]; then
