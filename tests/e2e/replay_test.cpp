@@ -162,6 +162,18 @@ TEST_F(ReplayTest, AClassicMissionWonAndLostIsRecordedAndPlaysBackTheSame) {
   }
 }
 
+TEST_F(ReplayTest, FightsPlayedOneAfterAnotherInOneRunEachPlayBackTheSame) {
+  // The first fights of the campaign in one run, each after the menu and the fights before it;
+  // each recording plays back alone, from its own start, to the same end.
+  const RunResult r = Binary({"--headless", "--campaign", "--autopilot", "--frames", "40000",
+                              "--data-dir", dataDir_.string()});
+  ASSERT_EQ(r.code, 1) << "the campaign is cut short" << r.out << r.err;
+  ASSERT_GE(Recordings().size(), 5u) << r.out;
+  const RunResult p = Replay(dataDir_ / "replays", {"--jobs", "3"});
+  EXPECT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_EQ(p.out.find("MISMATCH"), std::string::npos) << p.out;
+}
+
 TEST_F(ReplayTest, PlayingBackNeverTouchesSavedProgress) {
   const fs::path won = Record(1, true);
   const std::string progress = ReadText(dataDir_ / "prefs.json");

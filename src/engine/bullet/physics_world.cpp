@@ -213,24 +213,55 @@ class PhysicsWorld::OverlapCollector : public btCollisionWorld::ContactResultCal
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
-      pairFilter_(std::make_unique<PairFilter>(*this)),
+    : pairFilter_(std::make_unique<PairFilter>(*this)),
       querySphere_(std::make_unique<btSphereShape>(1.0f)),
       queryObject_(std::make_unique<btCollisionObject>()) {
-  world_->setGravity(ToBt(gravity_));
-  // Sleeping and static objects keep their boxes; teleports update them one by one.
-  world_->setForceUpdateAllAabbs(false);
-  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  BuildBulletWorld();
   // Shapes inside a compound are filtered one by one through these hooks; they find their world
   // through the shapes' user pointers, so several worlds can share them.
   gCompoundChildShapePairCallback = &PhysicsWorld::ChildShapesMayTouch;
   gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildShapesMayTouch;
   queryObject_->setCollisionShape(querySphere_.get());
+}
+
+void PhysicsWorld::BuildBulletWorld() {
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  config_.reset();
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Sleeping and static objects keep their boxes; teleports update them one by one.
+  world_->setForceUpdateAllAabbs(false);
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+}
+
+bool PhysicsWorld::Restart() {
+  for (const BodyRecord& body : bodies_)
+    if (body.alive) return false;
+  BuildBulletWorld();
+  // The lowest ids first, as a new world hands them out; a body's generation goes on counting.
+  freeBodies_.clear();
+  for (size_t i = bodies_.size(); i-- > 0;) freeBodies_.push_back(static_cast<uint32_t>(i));
+  shapes_.clear();
+  freeShapes_.clear();
+  contactPairs_ = {};
+  triggerPairs_ = {};
+  contactScratch_.clear();
+  triggerScratch_.clear();
+  contactManifolds_.clear();
+  contactStarts_.clear();
+  triggerEvents_.clear();
+  // The exits of triggers that went with the old scene have nobody left to hear them.
+  pendingExits_.clear();
+  queryStamp_ = 0;
+  return true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -49,6 +49,13 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  // With no body left (a scene gone), starts Bullet's world afresh and hands out bodies and
+  // shapes from the first again, as in a new world: what a scene's physics does then never
+  // depends on the scenes before it (the broadphase's tree, the pair cache and the ids sort
+  // contacts by all carry their history). Gravity, layers and ignored pairs stay; ids of the
+  // bodies gone stay invalid. False, changing nothing, while a body is alive.
+  bool Restart();
+
   // --- Bodies ---
   BodyId CreateBody(const BodyDesc& desc);
   // Trigger shapes of the body, or overlapping it, report their exits with the next step.
@@ -189,6 +196,8 @@ class PhysicsWorld {
   const BodyRecord* Find(BodyId id) const;
   BodyId IdOf(uint32_t body) const { return {body, bodies_[body].generation}; }
   BodyRecord* FindDynamic(BodyId id);
+
+  void BuildBulletWorld();
 
   // Shapes.
   void ApplyShapes(uint32_t body, const std::vector<ShapeDesc>& shapes);

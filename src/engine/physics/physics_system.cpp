@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "platform/log.h"
 #include "platform/reflect.h"
 
 namespace sky {
@@ -80,6 +81,11 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::Find() {
   return Runtime::HasCurrent() ? Runtime::Current().System<PhysicsSystem>() : nullptr;
+}
+
+void PhysicsSystem::SceneStarting(int /*buildIndex*/) {
+  if (!world_.Restart())
+    LogWarning("physics: a body outlived its scene; the next scene shares its world");
 }
 
 uint64_t PhysicsSystem::Key(const Object& o) {

@@ -31,6 +31,8 @@ class PhysicsSystem : public EngineSystem {
 
   void BeginFrame() override;
   void PhysicsStep(float dt) override;
+  // The scene gone, its physics goes too: the next scene starts in a fresh world.
+  void SceneStarting(int buildIndex) override;
 
   // Brings the Bullet world up to date with the scene: colliders that came, went or changed
   // bodies, placements and layers written by game code, and (when due) changed fields. Steps

@@ -573,5 +573,55 @@ TEST_F(PhysicsWorldTest, StaleIdsAreIgnored) {
   EXPECT_FALSE(world.IsValid(BodyId{}));
 }
 
+
+// A heap of crates dropped on a floor, stepped for a while: the order the contacts started in
+// and where every crate came to rest.
+struct Heap {
+  std::vector<uint64_t> starts;
+  std::vector<Vec3> rest;
+};
+
+Heap DropHeap(PhysicsWorld& w) {
+  Heap heap;
+  w.CreateBody(Body({0, -1, 0}, {Box({50, 1, 50}, 1)}, true));
+  std::vector<BodyId> crates;
+  for (int i = 0; i < 12; ++i)
+    crates.push_back(w.CreateBody(Body({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)},
+                                       {Box({0.5f, 0.5f, 0.5f}, 100 + static_cast<uint64_t>(i))})));
+  for (int step = 0; step < 200; ++step) {
+    w.Step();
+    for (const ContactEvent& e : w.ContactStarts()) heap.starts.push_back(e.shapeA << 16 | e.shapeB);
+  }
+  for (BodyId c : crates) heap.rest.push_back(w.GetPose(c).position);
+  return heap;
+}
+
+TEST(PhysicsWorldRestartTest, AWorldRestartedAfterAnotherSceneStepsAsANewOne) {
+  PhysicsWorld fresh;
+  const Heap expected = DropHeap(fresh);
+
+  // Another scene first: bodies made and destroyed in another order, leaving their ids, the
+  // broadphase's tree and the pair cache behind.
+  PhysicsWorld used;
+  std::vector<BodyId> before;
+  for (int i = 0; i < 30; ++i)
+    before.push_back(used.CreateBody(Body({static_cast<float>(i % 5), 2.0f + static_cast<float>(i), 0}, {Sphere(0.4f, 500 + static_cast<uint64_t>(i)), Box({0.2f, 0.2f, 0.2f}, 900)})));
+  for (int step = 0; step < 50; ++step) used.Step();
+  EXPECT_FALSE(used.Restart()) << "bodies are still alive";
+  for (size_t i = 0; i < before.size(); i += 2) used.DestroyBody(before[i]);
+  for (size_t i = 1; i < before.size(); i += 2) used.DestroyBody(before[i]);
+  ASSERT_TRUE(used.Restart());
+  EXPECT_FALSE(used.IsValid(before.front())) << "ids of the bodies gone stay invalid";
+
+  const Heap replayed = DropHeap(used);
+  EXPECT_EQ(replayed.starts, expected.starts);
+  ASSERT_EQ(replayed.rest.size(), expected.rest.size());
+  for (size_t i = 0; i < expected.rest.size(); ++i) {
+    EXPECT_EQ(replayed.rest[i].x, expected.rest[i].x) << "crate " << i;
+    EXPECT_EQ(replayed.rest[i].y, expected.rest[i].y) << "crate " << i;
+    EXPECT_EQ(replayed.rest[i].z, expected.rest[i].z) << "crate " << i;
+  }
+}
+
 }  // namespace
 }  // namespace sky::bullet
