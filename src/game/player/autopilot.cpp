@@ -161,8 +161,16 @@ void Autopilot::Choose() {
   }
 }
 
+Vec3 Autopilot::AimPoint(const SceneObject& enemy) {
+  // The middle of what can be hit: a gun on a slope stands with its foot in the ground, and
+  // rounds aimed at the foot meet the hillside.
+  if (const auto* box = enemy.GetComponent<BoxCollider>())
+    return enemy.transform().TransformPoint(box->center);
+  return enemy.transform().position();
+}
+
 Vec3 Autopilot::Lead(Vec3 muzzle) {
-  const Vec3 at = target->transform().position();
+  const Vec3 at = AimPoint(*target);
   const float dt = Time::deltaTime();
   if (!tracking_) {
     targetVelocity_ = Vec3::zero();

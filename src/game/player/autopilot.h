@@ -60,6 +60,7 @@ class Autopilot : public Behaviour {
   // A ground unit, gun or ship that has died and only waits for its removal.
   static bool Wrecked(const SceneObject& enemy);
   // Where a round fired now meets the target, from its drift since the last step.
+  static Vec3 AimPoint(const SceneObject& enemy);
   Vec3 Lead(Vec3 muzzle);
   Line ShotLine(bool nearby) const;
   // The height of the land (not the sea) below `at` and a little ahead along `heading`.
