@@ -52,7 +52,7 @@ bool ClassicRun::Over() const {
   }
   if (Scenes::activeName() != "main menu") return false;  // on the way
   ClassicEntry* entry = First<ClassicEntry>();
-  if (entry && (!entry->classic || !entry->classic->activeSelf())) {
+  if (entry && entry->classic && !entry->classic->activeSelf()) {
     entry->Open();
     return false;
   }

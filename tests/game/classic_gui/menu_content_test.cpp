@@ -52,7 +52,8 @@ class ClassicMenuContentTest : public ClassicWorld {
 
 TEST_F(ClassicMenuContentTest, ClassicOpensFrozenAndBackRestoresTheMenu) {
   OpenMenu();
-  EXPECT_EQ(At("UI Root/Classic"), nullptr) << "made when first opened";
+  ASSERT_NE(At("UI Root/Classic"), nullptr) << "part of the menu scene";
+  EXPECT_FALSE(Shown("UI Root/Classic")) << "off until CLASSIC is pressed";
   EXPECT_EQ(Time::timeScale(), 1);
   Press("UI Root/MainMenu/Classic");
   EXPECT_TRUE(Shown("UI Root/Classic/MainMenu"));
