@@ -52,14 +52,16 @@ void TouchControls::Draw() {
   style.font = "hud";
   style.fontSize = static_cast<int>(h * 0.03f);
   style.alignment = "MiddleCenter";
+  // At rest the zones stay out of sight: on a desktop they would only lie over the joystick and
+  // the weapon buttons, which fire the same. A zone shows while the pointer holds it.
   for (int i = 0; i < kZones; ++i) {
+    if (!held_[i]) continue;
     const Rect z = zone(i);
     // GUI places things from the top-left.
     const Rect at(z.x, h - z.yMax(), z.width, z.height);
-    const bool lit = Input::FireHeld(kZoneFire[i]);
-    GUI::SetColor(Color(1, 1, 1, lit ? 0.45f : 0.16f) * tint);
+    GUI::SetColor(Color(1, 1, 1, 0.45f) * tint);
     GUI::DrawTexture(at, Texture());
-    style.textColor = Color(1, 1, 1, lit ? 1.0f : 0.6f);
+    style.textColor = Color(1, 1, 1, 1.0f);
     GUI::Label(at, kZoneNames[i], style);
   }
   GUI::SetColor(tint);

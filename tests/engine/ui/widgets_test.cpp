@@ -62,24 +62,29 @@ TEST_F(UiTest, TouchZonesHoldTheFireButtonsTheyMirror) {
   EXPECT_FALSE(Input::FireHeld(0));
 }
 
-TEST_F(UiTest, TouchZonesLightUpWhileTheirFireButtonIsHeld) {
+TEST_F(UiTest, TouchZonesShowOnlyWhileThePointerHoldsThem) {
   auto* touch = CreateObject("controls")->AddComponent<TouchControls>();
   touch->Init();
   CreateObject("host")->AddComponent<GuiHost>()->draw = [touch] { touch->Draw(); };
-  auto brightness = [&] {
-    std::vector<float> alpha;
-    for (const UiQuad& q : Items<UiQuad>()) alpha.push_back(q.color.a);
-    return alpha;
-  };
   Frames();
-  const auto idle = brightness();
-  ASSERT_EQ(idle.size(), 2u);
-  EXPECT_EQ(Items<UiText>().size(), 2u);
-  input->Push(InputEvent::Key("j", true));  // the gun, mirrored by the right zone
+  EXPECT_TRUE(Items<UiQuad>().empty()) << "at rest nothing lies over the joystick and weapons";
+  input->Push(InputEvent::Key("j", true));  // the gun by key: its zone stays out of sight
   Frames();
-  const auto firing = brightness();
-  EXPECT_EQ(firing[0], idle[0]);
-  EXPECT_GT(firing[1], idle[1]);
+  EXPECT_TRUE(Items<UiQuad>().empty());
+  input->Push(InputEvent::Key("j", false));
+  const Vec2 gun = touch->zone(1).center();
+  Press(gun);
+  Frames();
+  touch->Poll();
+  Frames();
+  ASSERT_EQ(Items<UiQuad>().size(), 1u);
+  ASSERT_EQ(Items<UiText>().size(), 1u);
+  EXPECT_EQ(Items<UiText>()[0].text, "GUN");
+  Release(gun);
+  Frames();
+  touch->Poll();
+  Frames();
+  EXPECT_TRUE(Items<UiQuad>().empty());
 }
 
 TEST_F(UiTest, ButtonActionsComeFromSceneFilesWithTheirArgument) {
