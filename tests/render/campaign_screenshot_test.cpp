@@ -1,14 +1,19 @@
 // A mission of each region and every boss fight drawn by the real game offscreen, from the
 // menu's own buttons to the first second after "OK": the sky and the ground of each are checked
 // at fixed places of the picture (the sky above the horizon, the land or sea below the
-// gunship). The pictures stay in <build>/render for a person to look at.
+// gunship), both against the colour drawn and against the light of the fight (day, dusk, haze,
+// night), and the boss bar at the top of the HUD shows full in every boss fight and nowhere
+// else. The pictures stay in <build>/render for a person to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "render/game_screenshot.h"
 
@@ -31,34 +36,82 @@ Colour Mean(const Picture& p, const Region& r) {
       for (int i = 0; i < 3; ++i) sum[i] += c[i];
       ++n;
     }
-  return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n),
-          static_cast<int>(sum[2] / n)};
+  return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
 }
+
+// The light of a fight, as its sky shows it whatever the exact shade.
+enum class Light { kDay, kDusk, kHaze, kNight };
+// What lies under the gunship.
+enum class Below { kLand, kSea };
 
 struct Shot {
   const char* name;
   const char* button;  // the menu's dispatcher of the list: "LevelFunc" or "BossFunc"
   int number;
+  Light light;
+  Below below;
   Colour sky, ground;  // as drawn; each channel may differ by the tolerance
 };
+
+// A failure names the fight rather than the bytes of its row.
+void PrintTo(const Shot& s, std::ostream* os) {
+  *os << s.name;
+}
+
+int Brightness(const Colour& c) {
+  return (c.r + c.g + c.b) / 3;
+}
+
+// A day sky is bright and blue, a dusk sky warm (redder than it is green, about as red as it is
+// blue), desert haze a dusty yellow, and a night sky dark.
+bool Shows(Light light, const Colour& c) {
+  switch (light) {
+    case Light::kDay:
+      return c.b > c.r + 20 && c.g > c.r && Brightness(c) > 140;
+    case Light::kDusk:
+      return c.r > c.g + 10 && c.r + 15 >= c.b && Brightness(c) > 80;
+    case Light::kHaze:
+      return c.r > c.b + 30 && c.g > c.b && Brightness(c) > 120;
+    case Light::kNight:
+      return Brightness(c) < 50;
+  }
+  return false;
+}
+
+// Water is bluer than it is red, whatever the light; sand, grass and streets are not.
+bool Shows(Below below, const Colour& c) {
+  return (c.b > c.r + 10) == (below == Below::kSea);
+}
+
+// The fill of the boss bar, an opaque red-orange.
+bool BossFill(const uint8_t* c) {
+  return c[0] > 190 && c[1] < 110 && c[2] < 90;
+}
 
 constexpr int kTolerance = 40;
 constexpr Region kSky{"the sky above the horizon", 360, 150, 920, 250};
 constexpr Region kGround{"the ground under the gunship", 260, 590, 740, 710};
+// Inside the fill of the boss bar, below the boss's title.
+constexpr Region kBossBar{"the boss bar's fill", 400, 124, 880, 134};
 
+// clang-format off
 const Shot kShots[] = {
-    {"coast", "LevelFunc", 0, {130, 162, 208}, {27, 84, 123}},
-    {"open sea at dusk", "LevelFunc", 14, {156, 135, 139}, {33, 60, 81}},
-    {"city at dusk", "LevelFunc", 15, {130, 93, 99}, {66, 59, 67}},
-    {"desert in a dust haze", "LevelFunc", 16, {182, 156, 121}, {254, 185, 97}},
-    {"night ocean in the rain", "LevelFunc", 17, {15, 21, 39}, {10, 27, 53}},
-    {"snowy mountains", "LevelFunc", 18, {148, 128, 143}, {23, 51, 65}},
-    {"hornet nest", "BossFunc", 0, {146, 109, 109}, {46, 61, 28}},
-    {"iron tide", "BossFunc", 1, {139, 170, 213}, {32, 96, 143}},
-    {"citadel", "BossFunc", 2, {160, 174, 189}, {235, 210, 120}},
-    {"leviathan", "BossFunc", 3, {147, 120, 123}, {69, 68, 46}},
-    {"storm front", "BossFunc", 4, {17, 21, 32}, {6, 18, 36}},
+    {"coast", "LevelFunc", 0, Light::kDay, Below::kSea, {130, 162, 208}, {27, 84, 123}},
+    {"open sea at dusk", "LevelFunc", 14, Light::kDusk, Below::kSea, {156, 135, 139}, {33, 60, 81}},
+    {"city at dusk", "LevelFunc", 15, Light::kDusk, Below::kLand, {130, 93, 99}, {66, 59, 67}},
+    {"desert in a dust haze", "LevelFunc", 16, Light::kHaze, Below::kLand,
+     {182, 156, 121}, {254, 185, 97}},
+    {"night ocean in the rain", "LevelFunc", 17, Light::kNight, Below::kSea,
+     {15, 21, 39}, {10, 27, 53}},
+    // The gunship starts over a lake in the valley.
+    {"snowy mountains", "LevelFunc", 18, Light::kDusk, Below::kSea, {148, 128, 143}, {23, 51, 65}},
+    {"hornet nest", "BossFunc", 0, Light::kDusk, Below::kLand, {146, 109, 109}, {46, 61, 28}},
+    {"iron tide", "BossFunc", 1, Light::kDay, Below::kSea, {139, 170, 213}, {32, 96, 143}},
+    {"citadel", "BossFunc", 2, Light::kDay, Below::kLand, {160, 174, 189}, {235, 210, 120}},
+    {"leviathan", "BossFunc", 3, Light::kDusk, Below::kLand, {147, 120, 123}, {69, 68, 46}},
+    {"storm front", "BossFunc", 4, Light::kNight, Below::kSea, {17, 21, 32}, {6, 18, 36}},
 };
+// clang-format on
 
 class CampaignScreenshotTest : public ::testing::TestWithParam<Shot> {
  protected:
@@ -72,7 +125,7 @@ class CampaignScreenshotTest : public ::testing::TestWithParam<Shot> {
 };
 fs::path CampaignScreenshotTest::base_;
 
-TEST_P(CampaignScreenshotTest, TheSkyAndTheGroundOfTheFight) {
+TEST_P(CampaignScreenshotTest, TheSkyTheGroundAndTheBossBarOfTheFight) {
   const Shot& s = GetParam();
   std::string file = s.name;
   for (char& c : file)
@@ -100,6 +153,15 @@ TEST_P(CampaignScreenshotTest, TheSkyAndTheGroundOfTheFight) {
     EXPECT_NEAR(got.g, want.g, kTolerance);
     EXPECT_NEAR(got.b, want.b, kTolerance);
   }
+  const Colour sky = Mean(shot.picture, kSky), ground = Mean(shot.picture, kGround);
+  EXPECT_TRUE(Shows(s.light, sky)) << "the sky is " << sky.r << ", " << sky.g << ", " << sky.b;
+  EXPECT_TRUE(Shows(s.below, ground))
+      << "the ground is " << ground.r << ", " << ground.g << ", " << ground.b;
+  const double bar = Share(shot.picture, kBossBar, BossFill);
+  if (std::string(s.button) == "BossFunc")
+    EXPECT_GT(bar, 0.95) << "the boss bar full at the start of the fight";
+  else
+    EXPECT_EQ(bar, 0) << "no boss bar in a mission";
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignScreenshotTest, ::testing::ValuesIn(kShots),
