@@ -11,13 +11,6 @@ namespace {
 
 class AutopilotTest : public ContentWorld {
  protected:
-  SceneObject* StillDrone(Vec3 at) {
-    SceneObject* drone = Make("enemy_drone", at);
-    drone->SetName("Drone");
-    drone->GetComponent<HelicopterBehaviourF>()->SetEnabled(false);
-    drone->GetComponent<ShootGuideMissile>()->SetEnabled(false);
-    return drone;
-  }
   SceneObject* Land(Vec3 at, Vec3 size) {
     SceneObject* land = CreateObject("Mountain");
     land->SetTag("Terrain");

@@ -19,7 +19,9 @@
 #include "engine/settings/settings_system.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/damage/register_damage_types.h"
+#include "game/enemies/helicopter_behaviour_f.h"
 #include "game/enemies/register_enemy_types.h"
+#include "game/enemies/shoot_guide_missile.h"
 #include "game/player/camera_smooth_follow.h"
 #include "game/player/player_control.h"
 #include "game/player/register_player_types.h"
@@ -63,6 +65,14 @@ class ContentWorld : public ::testing::Test {
     const auto t = content.templates().Find(name, error);
     EXPECT_TRUE(t) << error;
     return t ? Instantiate(*t, at, rotation) : nullptr;
+  }
+  // A drone that neither moves nor shoots, at `at`.
+  SceneObject* StillDrone(Vec3 at) {
+    SceneObject* drone = Make("enemy_drone", at);
+    drone->SetName("Drone");
+    drone->GetComponent<HelicopterBehaviourF>()->SetEnabled(false);
+    drone->GetComponent<ShootGuideMissile>()->SetEnabled(false);
+    return drone;
   }
   // The gunship at `at` facing +z with the chase camera settled behind it.
   SceneObject* Gunship(Vec3 at) {

@@ -16,14 +16,6 @@ using Key = HumanHands::Key;
 
 class HumanPilotTest : public ContentWorld {
  protected:
-  // A drone that neither moves nor shoots, at `at`.
-  SceneObject* StillDrone(Vec3 at) {
-    SceneObject* drone = Make("enemy_drone", at);
-    drone->SetName("Drone");
-    drone->GetComponent<HelicopterBehaviourF>()->SetEnabled(false);
-    drone->GetComponent<ShootGuideMissile>()->SetEnabled(false);
-    return drone;
-  }
   HumanPilot* Fly(SceneObject* player) {
     auto* pilot = player->GetComponent<HumanPilot>();
     pilot->Engage();
