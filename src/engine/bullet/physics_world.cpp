@@ -1063,6 +1063,12 @@ TriggerEvent PhysicsWorld::MakeTriggerEvent(TriggerEvent::Kind kind, uint64_t ke
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                             uint32_t layerMask, bool hitTriggers) const {
+  return NearestOnRay(origin, direction, maxDistance, layerMask, hitTriggers, nullptr);
+}
+
+std::optional<RayHit> PhysicsWorld::NearestOnRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 uint32_t layerMask, bool hitTriggers,
+                                                 const std::function<bool(uint64_t)>* accept) const {
   Vec3 dir = Normalized(direction);
   float length = std::min(maxDistance, kMaxRayLength);
   if (dir == Vec3::zero() || !(length > 0.0f)) return std::nullopt;
@@ -1070,7 +1076,8 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
   std::vector<RayHit> hits;
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + dir * length);
-  RayCollector collector(filter, from, to, false, hits);
+  // The nearest hit taken so far shortens the ray: what lies beyond it is never tested.
+  RayCollector collector(filter, from, to, false, hits, accept);
   world_->rayTest(from, to, collector);
   if (hits.empty()) return std::nullopt;
   return hits.front();
@@ -1103,18 +1110,7 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
 std::optional<RayHit> PhysicsWorld::RaycastFirst(
     Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
     const std::function<bool(uint64_t)>& accept) const {
-  Vec3 dir = Normalized(direction);
-  float length = std::min(maxDistance, kMaxRayLength);
-  if (dir == Vec3::zero() || !(length > 0.0f)) return std::nullopt;
-  QueryFilter filter(*this, layerMask, hitTriggers);
-  std::vector<RayHit> hits;
-  btVector3 from = ToBt(origin);
-  btVector3 to = ToBt(origin + dir * length);
-  // The nearest hit taken so far shortens the ray: what lies beyond it is never tested.
-  RayCollector collector(filter, from, to, false, hits, &accept);
-  world_->rayTest(from, to, collector);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  return NearestOnRay(origin, direction, maxDistance, layerMask, hitTriggers, &accept);
 }
 
 std::optional<RayHit> PhysicsWorld::Linecast(Vec3 from, Vec3 to, uint32_t layerMask,

@@ -151,6 +151,12 @@ class PhysicsWorld {
                                    uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
 
  private:
+  // The nearest shape on the ray that passes the layer and trigger rules and, when given,
+  // `accept`: what Raycast and RaycastFirst both answer.
+  std::optional<RayHit> NearestOnRay(Vec3 origin, Vec3 direction, float maxDistance,
+                                     uint32_t layerMask, bool hitTriggers,
+                                     const std::function<bool(uint64_t)>* accept) const;
+
   enum class Motion : uint8_t { Static, Kinematic, Dynamic };
 
   struct ShapeRecord {
