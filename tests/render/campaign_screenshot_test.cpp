@@ -2,8 +2,9 @@
 // menu's own buttons to the first second after "OK": the sky and the ground of each are checked
 // at fixed places of the picture (the sky above the horizon, the land or sea below the
 // gunship), both against the colour drawn and against the light of the fight (day, dusk, haze,
-// night), and the boss bar at the top of the HUD shows full in every boss fight and nowhere
-// else. The pictures stay in <build>/render for a person to look at.
+// night), the radar shows its frame and the gunship's mark in every fight, and the boss bar at
+// the top of the HUD shows full in every boss fight and nowhere else. The pictures stay in
+// <build>/render for a person to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -88,9 +89,21 @@ bool BossFill(const uint8_t* c) {
   return c[0] > 190 && c[1] < 110 && c[2] < 90;
 }
 
+// The radar's frame: its corner marks, tinted a warm yellow.
+bool RadarFrame(const uint8_t* c) {
+  return c[0] > 200 && c[1] > 170 && c[2] < 140;
+}
+// The gunship's mark at the radar's centre, red.
+bool GunshipMark(const uint8_t* c) {
+  return c[0] > 190 && c[1] < 80 && c[2] < 80;
+}
+
 constexpr int kTolerance = 40;
 constexpr Region kSky{"the sky above the horizon", 360, 150, 920, 250};
 constexpr Region kGround{"the ground under the gunship", 260, 590, 740, 710};
+// The radar's square in the top-left corner, and its middle round the gunship.
+constexpr Region kRadar{"the radar", 12, 12, 194, 194};
+constexpr Region kRadarMiddle{"the middle of the radar", 62, 62, 142, 142};
 // Inside the fill of the boss bar, below the boss's title.
 constexpr Region kBossBar{"the boss bar's fill", 400, 124, 880, 134};
 
@@ -157,6 +170,11 @@ TEST_P(CampaignScreenshotTest, TheSkyTheGroundAndTheBossBarOfTheFight) {
   EXPECT_TRUE(Shows(s.light, sky)) << "the sky is " << sky.r << ", " << sky.g << ", " << sky.b;
   EXPECT_TRUE(Shows(s.below, ground))
       << "the ground is " << ground.r << ", " << ground.g << ", " << ground.b;
+  // The radar shows in a boss fight as in a mission: its frame, and the gunship's mark.
+  const double frame = Share(shot.picture, kRadar, RadarFrame);
+  const double mark = Share(shot.picture, kRadarMiddle, GunshipMark);
+  EXPECT_GT(frame, 0.04) << "the radar's frame";
+  EXPECT_GT(mark, 0.08) << "the gunship's mark on the radar";
   const double bar = Share(shot.picture, kBossBar, BossFill);
   if (std::string(s.button) == "BossFunc")
     EXPECT_GT(bar, 0.95) << "the boss bar full at the start of the fight";
