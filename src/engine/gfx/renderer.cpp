@@ -373,6 +373,27 @@ int ClearMiddle(int width, int height, std::span<const uint8_t> rgba) {
   return std::max(half - 1, 0);
 }
 
+// The next smaller mip level of a width x height RGBA level, half the size rounded down (at
+// least 1): each texel the rounded mean of the 2 x 2 texels it covers; a side of one texel is
+// read twice.
+void HalveLevel(const std::vector<uint8_t>& level, int width, int height,
+                std::vector<uint8_t>& out) {
+  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  out.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      const auto at = [&](int px, int py) {
+        return &level[(static_cast<size_t>(py) * width + px) * 4];
+      };
+      const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+      uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
+      for (int i = 0; i < 4; ++i) o[i] = static_cast<uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
+    }
+  }
+}
+
 }  // namespace
 
 TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba,
@@ -396,7 +417,16 @@ TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t
   GLint magnify = options.smooth ? GL_LINEAR : GL_NEAREST;
   GLint minify = magnify;
   if (options.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller copies are averaged here: the driver's own way draws each level with a
+    // shader it has to build first, which in software costs more at start than the texture.
+    std::vector<uint8_t> level = std::move(flipped), next;
+    for (int w = width, h = height, n = 1; w > 1 || h > 1; ++n) {
+      HalveLevel(level, w, h, next);
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+      glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      std::swap(level, next);
+    }
     // One mip level per lookup: blending two costs too much when drawing in software.
     minify = options.smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   }

@@ -307,6 +307,38 @@ TEST_F(RendererTest, APictureWithAClearMiddleLooksTheSameDrawnAsItsFrame) {
   renderer_->DestroyTexture(texture);
 }
 
+// Shrunk on the screen, a picture shows the mean of its texels: a fine red and blue checker,
+// drawn at an eighth of its size, is purple (a missing or wrongly averaged smaller copy would
+// show black, red or blue).
+TEST_F(RendererTest, AShrunkenPictureShowsTheMeanOfItsTexels) {
+  Image checker(64, 32);
+  for (int y = 0; y < checker.height; ++y)
+    for (int x = 0; x < checker.width; ++x) {
+      uint8_t* p = checker.pixel(x, y);
+      const bool red = (x + y) % 2 == 0;
+      p[0] = red ? 255 : 0;
+      p[1] = 0;
+      p[2] = red ? 0 : 255;
+      p[3] = 255;
+    }
+  const TextureId texture = renderer_->CreateTexture(checker);
+  frame_.cameras[0].clear = ClearMode::Color;
+  frame_.cameras[0].clearColor = Color::green();
+  ScreenQuad quad;
+  quad.rect = {100, 100, 8, 4};
+  quad.color = Color::white();
+  quad.texture = texture;
+  frame_.screen = {quad};
+  const Image image = Draw();
+  for (const auto& [x, y] : {std::pair{101.5f, 101.5f}, std::pair{106.5f, 102.5f}}) {
+    const Rgb c = PixelAt(image, x, y);
+    EXPECT_NEAR(c.r, 128, 12) << x << "," << y;
+    EXPECT_LT(c.g, 10);
+    EXPECT_NEAR(c.b, 128, 12);
+  }
+  renderer_->DestroyTexture(texture);
+}
+
 TEST_F(RendererTest, TextFollowsAChangedFontFile) {
   frame_.cameras[0].clear = ClearMode::Color;
   ScreenText text;
