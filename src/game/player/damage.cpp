@@ -1,9 +1,5 @@
 #include "game/player/damage.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "game/damage/damage_manager.h"
 #include "game/player/damage_control.h"
 #include "game/state/mission_stats.h"
@@ -17,10 +13,11 @@ namespace {
 constexpr float kMaxLifetime = 5;
 constexpr float kUpwardsModifier = 3;
 
-bool IsAircraft(std::string_view name) {
-  static constexpr std::array<std::string_view, 5> kNames{"f16a", "HelicopterEnemy", "Drone",
-                                                          "f16a_off", "f16a_carrier"};
-  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+// An air unit (a jet, a helicopter, a drone) is what carries its own hit points: such a unit
+// takes a hit at once, whatever the content names it (a renamed wing leader or a numbered
+// helicopter must not turn bulletproof).
+DamageManager* Aircraft(const Collider& part) {
+  return part.GetComponent<DamageManager>();
 }
 
 void Relay(SceneObject* unit, int amount) {
@@ -122,10 +119,8 @@ void Damage::NormalDamage(const Collision& collision) {
   const std::string& name = collision.collider->name();
   if (name == "Destroyer" || name == "PatrolBoat") {
     Relay(ParentOf(*collision.collider), DamageBase::Damage);
-  } else if (IsAircraft(name)) {
-    if (collision.gameObject)
-      if (auto* unit = collision.gameObject->GetComponent<DamageManager>())
-        unit->ApplyDamage(DamageBase::Damage, &gameObject());
+  } else if (DamageManager* unit = Aircraft(*collision.collider)) {
+    unit->ApplyDamage(DamageBase::Damage, &gameObject());
   } else {
     Relay(collision.gameObject, DamageBase::Damage);
   }
@@ -157,9 +152,8 @@ void Damage::ExplosionDamage() {
     if (name == "Destroyer" || name == "PatrolBoat" || name == "house") {
       Relay(ParentOf(*c), DamageBase::Damage);
       push(ParentOf(*c));
-    } else if (IsAircraft(name)) {
-      if (auto* unit = c->GetComponent<DamageManager>())
-        unit->ApplyDamage(DamageBase::Damage, &gameObject());
+    } else if (DamageManager* unit = Aircraft(*c)) {
+      unit->ApplyDamage(DamageBase::Damage, &gameObject());
     } else if (name == "Cube") {
       Relay(ParentOf(*c), Damage1);
       push(ParentOf(*c));

@@ -112,7 +112,10 @@ TEST_F(DamageImpactTest, DirectHitGoesToTheUnitTheColliderNames) {
     Destroy(ship);
     Frames();
   }
-  for (const char* name : {"f16a", "HelicopterEnemy", "Drone", "f16a_off", "f16a_carrier"}) {
+  // Air units take the hit on their own hit points, whatever the content calls them: the
+  // usual names, a renamed boss and a numbered helicopter alike.
+  for (const char* name : {"f16a", "HelicopterEnemy", "Drone", "f16a_carrier", "Wing leader",
+                           "Helicopter 2"}) {
     SCOPED_TRACE(name);
     SceneObject* aircraft = Make(name, {0, 0, 30});
     aircraft->AddComponent<BoxCollider>();
@@ -121,6 +124,12 @@ TEST_F(DamageImpactTest, DirectHitGoesToTheUnitTheColliderNames) {
     EXPECT_FLOAT_EQ(hp->HP, 550);
     Frames();
   }
+  // A ground unit that happens to share an aircraft's name still takes it through its relay.
+  SceneObject* namesake = Unit("Drone", {0, 0, 30});
+  Shell(false, 4)->OnCollisionEnter(Touch(namesake));
+  EXPECT_EQ(Taken(namesake).total, 4);
+  Destroy(namesake);
+  Frames();
   // A hull part without a relay above it takes nothing; the shell still bursts.
   SceneObject* loose = Make("Destroyer", {0, 0, 30});
   loose->AddComponent<BoxCollider>();
@@ -142,7 +151,7 @@ TEST_F(DamageImpactTest, ExplosionHurtsOncePerColliderInItsRadius) {
   wall->AddComponent<BoxCollider>();
   wall->transform().SetParent(building);
   SceneObject* tank = Unit("tank", {3, 0, 3});
-  SceneObject* jet = Make("f16a", {0, 10, 0});
+  SceneObject* jet = Make("Wing leader", {0, 10, 0});
   jet->AddComponent<BoxCollider>();
   auto* jetHp = jet->AddComponent<DamageManager>();
   Damage* shell = Shell(true, 5);
