@@ -120,6 +120,39 @@ TEST_F(ReplayTest, AFightReachedThroughTheMenuAndFlownWithTheKeysPlaysBackTheSam
   ExpectMatch(p.out, "mission 0", "unfinished");
 }
 
+TEST_F(ReplayTest, AScriptedFightPlaysBackItsStepsAndDiffersWithoutThem) {
+  // A session that closes the briefing and hands the gunship to the autopilot by calls, as
+  // tests and bots do: the steps are part of the recording and are done again on playback.
+  const std::string script = Write("steps.json", R"({"scene": "GamePlay", "frames": 900,
+    "steps": [
+      {"frame": 5, "call": "GameManager", "method": "GamePlayFun", "arg": "OK"},
+      {"frame": 6, "call": "Player", "component": "Autopilot", "method": "Engage"},
+      {"frame": 7, "prefs": {"Medkits": 1}}]})");
+  const RunResult s = Binary({"--headless", "--script", script, "--data-dir", dataDir_.string()});
+  ASSERT_EQ(s.code, 0) << s.err;
+  const std::vector<fs::path> files = Recordings();
+  ASSERT_EQ(files.size(), 1u);
+  const RunResult p = Replay(files[0]);
+  EXPECT_EQ(p.code, 0) << p.out << p.err;
+  ExpectMatch(p.out, "mission 0", "unfinished");
+
+  // The same recording without the call that closed the briefing.
+  std::string error;
+  std::optional<ReplayRecording> r = ReplayFile::Read(files[0], error);
+  ASSERT_TRUE(r) << error;
+  int dropped = 0;
+  for (ReplayFrame& f : r->frames)
+    dropped += static_cast<int>(std::erase_if(f.during, [](const std::string& n) {
+      return n.starts_with("script ") && n.find("GamePlayFun") != std::string::npos;
+    }));
+  ASSERT_EQ(dropped, 1);
+  const fs::path without = base_ / "without.replay";
+  ASSERT_TRUE(ReplayFile::Write(without, ReplayFile::Encode(*r), error)) << error;
+  const RunResult w = Replay(without);
+  EXPECT_EQ(w.code, 1) << w.out << w.err;
+  EXPECT_NE(w.out.find("MISMATCH at during frame 5"), std::string::npos) << w.out;
+}
+
 TEST_F(ReplayTest, ABossFightIsRecordedAndPlaysBackTheSame) {
   const RunResult r = Binary({"--headless", "--boss", "0", "--autopilot", "human", "--data-dir",
                               dataDir_.string()});

@@ -9,11 +9,13 @@
 #include "engine/app/scene_choice.h"
 #include "engine/app/script_player.h"
 #include "engine/app/session_script.h"
+#include "engine/app/step_replayer.h"
 #include "engine/base/stop_signals.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/content_root.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/replay/replay_system.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -167,6 +169,9 @@ Refusal Play(ContentLoader& content, PrefsStore& store, const std::optional<Sess
       refused = true;
       return "skyfang: " + *reason;
     }
+  // A recording's scripted steps are done again where a session's player does them.
+  if (ReplaySystem* replay = runtime.System<ReplaySystem>(); replay && replay->playing())
+    runtime.AddSystem(std::make_unique<StepReplayer>(*replay, runtime, content.templates()));
   ScriptPlayer* player = nullptr;
   if (script)
     player = runtime.AddSystem(

@@ -12,6 +12,7 @@
 #include "engine/content/template_library.h"
 #include "engine/input/input_system.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/replay/replay_system.h"
 #include "platform/prefs.h"
 #include "platform/reflect.h"
 
@@ -84,7 +85,8 @@ void ScriptPlayer::BeforeUpdate() {
   for (size_t i = 0; i < steps.size() && !error_; ++i) {
     if (fired_[i] || !Due(steps[i])) continue;
     fired_[i] = true;
-    if (auto e = Fire(steps[i]))
+    if (steps[i].kind != SessionScript::Kind::Input) ReplaySystem::Record(Note(steps[i]));
+    if (auto e = Fire(steps[i], runtime_, templates_))
       error_ = script_.file() + ": step " + std::to_string(i) + " (" + steps[i].where + "): " + *e;
   }
 }
@@ -121,7 +123,7 @@ std::vector<std::string> ScriptPlayer::Unfired() const {
 }
 
 Component* ScriptPlayer::Pick(SceneObject& object, const std::string& typeName,
-                              const std::string& member, bool method, std::string& error) const {
+                              const std::string& member, bool method, std::string& error) {
   auto has = [&](const Component& c) {
     return method ? c.type().FindMethod(member) != nullptr : c.type().FindField(member) != nullptr;
   };
@@ -161,8 +163,24 @@ Component* ScriptPlayer::Pick(SceneObject& object, const std::string& typeName,
   return nullptr;
 }
 
-std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
-  World& world = runtime_.world();
+namespace {
+constexpr std::string_view kNote = "script ";
+}  // namespace
+
+std::string ScriptPlayer::Note(const SessionScript::Step& step) {
+  return std::string(kNote) + step.json.dump();
+}
+
+std::optional<Json> ScriptPlayer::Noted(const std::string& note) {
+  if (!note.starts_with(kNote)) return std::nullopt;
+  Json step = Json::parse(note.substr(kNote.size()), nullptr, false);
+  if (step.is_discarded()) return std::nullopt;
+  return step;
+}
+
+std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step, Runtime& runtime,
+                                              TemplateLibrary& templates) {
+  World& world = runtime.world();
   using Kind = SessionScript::Kind;
   switch (step.kind) {
     case Kind::Call:
@@ -183,7 +201,7 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
         if (r.error) return c->type().name + "." + step.member + ": " + *r.error;
         return std::nullopt;
       }
-      LiveLoadContext context(world, templates_);
+      LiveLoadContext context(world, templates);
       const FieldDesc& field = *c->type().FindField(step.member);
       if (auto e = field.assign(*c, step.value, context))
         return c->type().name + "." + step.member + ": " + *e;
@@ -199,7 +217,7 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
       std::string error;
       const ClassFieldDesc* field = ClassFieldOf(*type, step.member, error);
       if (!field) return error;
-      LiveLoadContext context(world, templates_);
+      LiveLoadContext context(world, templates);
       if (auto e = field->assign(step.value, context))
         return type->name + "." + step.member + ": " + *e;
       if (auto e = context.TakeError()) return type->name + "." + step.member + ": " + *e;
@@ -214,10 +232,10 @@ std::optional<std::string> ScriptPlayer::Fire(const SessionScript::Step& step) {
       }
       return std::nullopt;
     case Kind::TimeScale:
-      runtime_.clock().SetTimeScale(static_cast<float>(step.value.number()));
+      runtime.clock().SetTimeScale(static_cast<float>(step.value.number()));
       return std::nullopt;
     case Kind::Input: {
-      auto* input = runtime_.System<InputSystem>();
+      auto* input = runtime.System<InputSystem>();
       if (!input) return "no input service takes scripted input in this run";
       return ApplyInput(*input, step.value);
     }

@@ -46,13 +46,21 @@ class ScriptPlayer final : public EngineSystem {
   // then nothing has changed.
   static std::optional<std::string> ApplyInput(InputSystem& input, const Value& step);
 
+  // Does what one step says, now; an error text when it cannot. A step that changes the fight
+  // beside its input (a call, a set, a stored key, the time scale) is noted in a recording of
+  // it, which does it again on playback through here.
+  static std::optional<std::string> Fire(const SessionScript::Step& step, Runtime& runtime,
+                                         TemplateLibrary& templates);
+  // The note a recording keeps of such a step, and the step it names (null for other notes).
+  static std::string Note(const SessionScript::Step& step);
+  static std::optional<Json> Noted(const std::string& note);
+
  private:
   bool Due(const SessionScript::Step& step) const;
-  std::optional<std::string> Fire(const SessionScript::Step& step);
   // The component of `object` a step means: of the named type, or the first that has
   // `has` (a method or a field name).
-  Component* Pick(SceneObject& object, const std::string& typeName, const std::string& member,
-                  bool method, std::string& error) const;
+  static Component* Pick(SceneObject& object, const std::string& typeName,
+                         const std::string& member, bool method, std::string& error);
   Json Printable(const Value& value) const;
   // The value of one printed field, "Object/Path:Component.field"; "Path:SceneObject.position" is
   // where the object stands in the world, "Path:SceneObject.active" whether it takes part,

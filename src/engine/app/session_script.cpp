@@ -72,6 +72,7 @@ SessionScript::Step ReadStep(const std::string& file, const Json& j, const std::
     Fail(file, where, "expected a step {\"at\": ..., \"call\": ...}, got " + KindOf(j));
   SessionScript::Step step;
   step.where = where;
+  step.json = j;
   std::string when, kind;
   for (const auto& [key, value] : j.items()) {
     const std::string at = where + PointerStep(key);
@@ -255,6 +256,10 @@ SessionScript::Until ReadUntil(const std::string& file, const Json& j, const std
 
 SessionScript SessionScript::Read(const std::filesystem::path& file, const std::string& display) {
   return Parse(JsonFile::Read(file, display), display);
+}
+
+SessionScript::Step SessionScript::ParseStep(const Json& json, const std::string& display) {
+  return ReadStep(display, json, "");
 }
 
 SessionScript SessionScript::Parse(const Json& json, const std::string& display) {

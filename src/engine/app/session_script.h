@@ -31,6 +31,7 @@ class SessionScript {
                             // scale; the input
     bool objectArg = false;  // call: `value` is the path of an object handed to the method
     std::string where;      // its JSON pointer, "/steps/3"
+    Json json;              // the step as written
   };
 
   // Stops the session early after the first frame at which any given condition holds.
@@ -55,6 +56,8 @@ class SessionScript {
   // Throws ContentError naming the file, the JSON pointer and the reason.
   static SessionScript Read(const std::filesystem::path& file, const std::string& display);
   static SessionScript Parse(const Json& json, const std::string& display);
+  // One step on its own, as a recording keeps it; `display` names it in the error.
+  static Step ParseStep(const Json& json, const std::string& display);
 
   const std::string& file() const { return file_; }
   const Value& scene() const { return scene_; }  // a name, a build index, or null

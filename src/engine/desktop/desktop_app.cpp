@@ -13,6 +13,7 @@
 #include "engine/app/data_directory.h"
 #include "engine/app/scene_choice.h"
 #include "engine/app/script_player.h"
+#include "engine/app/step_replayer.h"
 #include "engine/base/stop_signals.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_loader.h"
@@ -129,6 +130,9 @@ bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader, const PrefsStore
     std::fprintf(stderr, "%s\n", e->c_str());
     return false;
   }
+  if (replay_)
+    runtime.AddSystem(std::make_unique<StepReplayer>(*runtime.System<ReplaySystem>(), runtime,
+                                                     loader.templates()));
   if (script_)
     player_ = runtime.AddSystem(
         std::make_unique<ScriptPlayer>(*script_, runtime, loader.templates(), progress));

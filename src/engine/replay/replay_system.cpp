@@ -241,6 +241,11 @@ std::optional<float> ReplaySystem::PrepareFrame() {
   return f.dt;
 }
 
+const ReplayFrame* ReplaySystem::frameBeingPlayed() const {
+  if (!playback_ || !inFrame_ || played_ == 0 || played_ > playback_->frames.size()) return nullptr;
+  return &playback_->frames[played_ - 1];
+}
+
 void ReplaySystem::BeginFrame() {
   Runtime& runtime = Runtime::Current();
   frame_ = {};

@@ -56,6 +56,11 @@ class ReplaySystem : public EngineSystem {
   void Outcome(std::string_view outcome, double seconds);
   void Note(std::string_view note);
   bool playing() const { return playback_.has_value(); }
+  // On playback, during a frame: the recorded frame being played, else null.
+  const ReplayFrame* frameBeingPlayed() const;
+  size_t framesPlayed() const { return played_; }
+  // The playback differs from its recording: `what`, unless an earlier difference was found.
+  void Mismatch(std::string what) { Differ(std::move(what)); }
 
   // A chance of the engine's own that decides a fight (an ad network filling a request): noted
   // as "<what> yes" or "<what> no" while recording; on playback the recorded answer of the same
