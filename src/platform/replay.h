@@ -30,7 +30,8 @@ struct Fight {
 
 // The fight of the scene loaded last starts (call it as the scene starts).
 void BeginFight(Fight fight);
-// How the fight stands: "won" or "lost" after `seconds` of fight time. The last one counts.
+// How the fight stands: "won" or "lost" after `seconds` of fight time, or "unfinished" again
+// (a lost fight revived). The last one counts.
 void Outcome(std::string_view outcome, double seconds);
 // Something that decided the fight beside the input: "button Pause", "pilot human".
 void Note(std::string_view note);

@@ -20,6 +20,14 @@ class AdsSystem : public EngineSystem {
 
   void BeginFrame() override;
 
+  // What decides the ads of a fight as its scene loads, for its recording: the settings the
+  // networks answer by (fill rates, waits, the cards' lengths) and where each network stands.
+  // On playback the settings go back as the scene loads, and the networks once the scene's ad
+  // facade has started them again.
+  nlohmann::json State() const;
+  void RestoreSettings(const nlohmann::json& state);
+  void RestoreNetworks(const nlohmann::json& state);
+
   const AdSettings& settings() const { return settings_; }
   LocalUnitNetwork& first() { return first_; }
   LocalPlacementNetwork& second() { return second_; }

@@ -42,6 +42,27 @@ void LocalPlacementNetwork::Show(const std::string& placement,
   };
 }
 
+nlohmann::json LocalPlacementNetwork::State() const {
+  nlohmann::json placements = nlohmann::json::object();
+  for (const auto& [name, p] : placements_)
+    placements[name] = {{"wait", p.wait}, {"loading", p.loading}, {"ready", p.ready}};
+  return {{"initialized", initialized_},
+          {"testMode", testMode_},
+          {"gameId", gameId_},
+          {"placements", placements}};
+}
+
+void LocalPlacementNetwork::Restore(const nlohmann::json& state) {
+  if (!state.at("initialized").get<bool>()) return;
+  initialized_ = true;
+  testMode_ = state.at("testMode").get<bool>();
+  gameId_ = state.at("gameId").get<std::string>();
+  placements_.clear();
+  for (const auto& [name, p] : state.at("placements").items())
+    placements_[name] = {p.at("wait").get<float>(), p.at("loading").get<bool>(),
+                         p.at("ready").get<bool>()};
+}
+
 void LocalPlacementNetwork::Advance(float seconds) {
   // A card its scene took down was not watched to the end.
   if (onResult_ && !card_)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/ads/ad_card.h"
@@ -24,6 +25,11 @@ class LocalPlacementNetwork : public PlacementAdNetwork {
 
   // Real time passes: placements finish loading.
   void Advance(float seconds);
+
+  // Where the network stands, for a recorded fight (its start and each placement's load), and
+  // putting that back on playback.
+  nlohmann::json State() const;
+  void Restore(const nlohmann::json& state);
 
   bool initialized() const { return initialized_; }
   const std::string& gameId() const { return gameId_; }

@@ -23,6 +23,43 @@ bool LocalUnitNetwork::Fills(bool test) {
 void LocalUnitNetwork::Initialize(std::function<void()> onReady) {
   onReady_ = std::move(onReady);
   start_.wait = settings_.first.readySeconds;
+  started_ = true;
+}
+
+namespace {
+
+nlohmann::json LoadState(float wait, bool loaded, bool test, bool asked) {
+  return {{"wait", wait}, {"loaded", loaded}, {"test", test}, {"asked", asked}};
+}
+
+}  // namespace
+
+nlohmann::json LocalUnitNetwork::State() const {
+  return {{"started", started_},
+          {"startWait", start_.wait},
+          {"interstitial", LoadState(interstitial_.load.wait, interstitial_.loaded,
+                                     interstitial_.test, static_cast<bool>(interstitial_.onClosed))},
+          {"video", LoadState(video_.load.wait, video_.loaded, video_.test,
+                              static_cast<bool>(video_.onClosed))}};
+}
+
+void LocalUnitNetwork::Restore(const nlohmann::json& state) {
+  if (state.at("started").get<bool>()) {
+    started_ = true;
+    start_.wait = state.at("startWait").get<float>();
+    // A start already reported was reported to the run that made the recording.
+    if (start_.wait < 0) onReady_ = nullptr;
+  }
+  for (auto [name, ad] : {std::pair{"interstitial", &interstitial_}, std::pair{"video", &video_}}) {
+    const nlohmann::json& s = state.at(name);
+    ad->load.wait = s.at("wait").get<float>();
+    ad->loaded = s.at("loaded").get<bool>();
+    ad->test = s.at("test").get<bool>();
+    if (!s.at("asked").get<bool>()) {
+      ad->onCompleted = nullptr;
+      ad->onClosed = nullptr;
+    }
+  }
 }
 
 BannerId LocalUnitNetwork::CreateBanner(const std::string& /*unitId*/, AdSize size,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/ads/ad_card.h"
@@ -36,6 +37,13 @@ class LocalUnitNetwork : public UnitAdNetwork {
 
   // Real time passes: the start and the pending requests come due.
   void Advance(float seconds);
+
+  // Where the network stands, for a recorded fight: its start, and the interstitial's and the
+  // video's loads (asked for, how long until answered, loaded). Putting it back, on playback,
+  // keeps the handlers of whoever asked for them since, and drops those of an ad that was not
+  // asked for then. Banners only show; they are left as they are.
+  nlohmann::json State() const;
+  void Restore(const nlohmann::json& state);
 
   // The on-screen object of a banner view, if it has one.
   SceneObject* BannerObject(BannerId banner) const;
@@ -81,6 +89,7 @@ class LocalUnitNetwork : public UnitAdNetwork {
 
   const AdSettings& settings_;
   Random random_;
+  bool started_ = false;  // Initialize was called
   Pending start_;
   std::function<void()> onReady_;
   std::map<BannerId, Banner> banners_;

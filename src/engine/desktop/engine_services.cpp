@@ -48,16 +48,20 @@ InputSystem& InstallPlaySystems(Runtime& runtime, const ServicePaths& paths, Pre
   replays.folder = paths.data / "replays";
   replays.content = paths.content;
   replays.record = settings.GetInt(kRecordSetting, 1) != 0;
-  runtime.AddSystem(std::make_unique<ReplaySystem>(std::move(replays)));
+  auto* replay = runtime.AddSystem(std::make_unique<ReplaySystem>(std::move(replays)));
   runtime.AddSystem(std::make_unique<SettingsSystem>(settings));
   runtime.AddSystem(std::make_unique<PhysicsSystem>());
   runtime.AddSystem(std::make_unique<UiSystem>());
   // After the screen UI, which decides whether the pointer is over it.
   runtime.AddSystem(std::make_unique<PointerSystem>());
   const AdSettings shipped = AdSettings::Load(paths.content / "settings" / "ads.json", {});
-  runtime.AddSystem(
-      std::make_unique<AdsSystem>(
-          AdSettings::Load(SettingsFile(paths.config, paths.data, "ads.json"), shipped)));
+  auto* ads = runtime.AddSystem(std::make_unique<AdsSystem>(
+      AdSettings::Load(SettingsFile(paths.config, paths.data, "ads.json"), shipped)));
+  // The ads a fight may take (a revive for a video) depend on what the networks had loaded
+  // before it, in the menu.
+  replay->Carry({"ads", [ads] { return ads->State(); },
+                 [ads](const nlohmann::json& s) { ads->RestoreSettings(s); },
+                 [ads](const nlohmann::json& s) { ads->RestoreNetworks(s); }});
   return *input;
 }
 

@@ -60,14 +60,14 @@ std::string Notes(const std::vector<std::string>& notes) {
   return out + "]";
 }
 
-// The notes a playback must make again. The ad networks' own (fills, cards closed) are kept
-// and answered from, but a run that reaches the fight through the menu carries its ad manager
-// in, where a playback starts one afresh; what the ads change in the fight shows in its
-// checkpoints and outcome.
+// The notes a playback must make again: all but the ad networks' fills, which a playback is
+// answered from (they are not compared, because a banner asked for in the menu may still be
+// loading as the fight starts, and banners are not carried over: they only show). How a card
+// went (a video watched to the end, closed) is compared.
 std::vector<std::string> Compared(const std::vector<std::string>& notes) {
   std::vector<std::string> out;
   for (const std::string& n : notes)
-    if (!n.starts_with("ad ")) out.push_back(n);
+    if (!n.starts_with("ad ") || !(n.ends_with(" yes") || n.ends_with(" no"))) out.push_back(n);
   return out;
 }
 
@@ -150,6 +150,13 @@ void ReplaySystem::TakeSnapshot(int buildIndex) {
     for (const auto& [name, value] : r.capture()) values[name] = ToJson(value);
   s["values"] = values;
   s["screen"] = {ScreenSize::width(), ScreenSize::height()};
+  // A playback starts where its recording did, whatever a fresh start would have found.
+  nlohmann::json carried = nlohmann::json::object();
+  if (playback_)
+    carried = playback_->start.value("carried", carried);
+  else
+    for (const Carried& k : carried_) carried[k.name] = k.capture();
+  s["carried"] = carried;
   if (const InputSystem* input = InputSystem::Find()) {
     const Handling& h = input->bindings().handling;
     s["settings"] = {{"input.tilt_scale", h.tiltPercent},
@@ -188,6 +195,22 @@ void ReplaySystem::PutSnapshot() {
   } catch (const std::exception& e) {
     Differ(std::string("the start of the fight cannot be read: ") + e.what());
   }
+  PutCarried(false);
+}
+
+void ReplaySystem::PutCarried(bool woken) {
+  const auto recorded = playback_->start.find("carried");
+  if (recorded == playback_->start.end() || !recorded->is_object()) return;
+  for (const Carried& c : carried_) {
+    const auto& put = woken ? c.afterWake : c.beforeWake;
+    const auto state = recorded->find(c.name);
+    if (!put || state == recorded->end()) continue;
+    try {
+      put(*state);
+    } catch (const std::exception& e) {
+      Differ("the start of the fight cannot be read: " + c.name + ": " + e.what());
+    }
+  }
 }
 
 void ReplaySystem::SceneEnding() {
@@ -214,6 +237,7 @@ void ReplaySystem::SceneStarting(int buildIndex) {
 
 std::optional<float> ReplaySystem::PrepareFrame() {
   if (!playback_ || played_ >= playback_->frames.size()) return std::nullopt;
+  if (played_ == 0 && snapshotPut_) PutCarried(true);
   const ReplayFrame& f = playback_->frames[played_++];
   if (f.screenWidth > 0 && f.screenHeight > 0) ScreenSize::Set(f.screenWidth, f.screenHeight);
   if (InputSystem* input = InputSystem::Find()) {

@@ -40,6 +40,17 @@ class ReplaySystem : public EngineSystem {
 
   static ReplaySystem* Find();
 
+  // Something of the engine's own that a fight finds as its scene loads and that the scene's
+  // objects do not rebuild (the ad networks' loads, carried in from the menu): `capture` gives
+  // it for the recording; on playback `beforeWake` gets it back as the scene loads, before its
+  // objects wake, and `afterWake` once they have, before the first frame (either may be empty).
+  struct Carried {
+    std::string name;
+    std::function<nlohmann::json()> capture;
+    std::function<void(const nlohmann::json&)> beforeWake, afterWake;
+  };
+  void Carry(Carried carried) { carried_.push_back(std::move(carried)); }
+
   // From the next scene load on, plays `recording` back; with a folder, also records the fight
   // played into it (nothing is pruned there).
   void Play(ReplayRecording recording, std::filesystem::path recordInto = {});
@@ -85,6 +96,8 @@ class ReplaySystem : public EngineSystem {
  private:
   void TakeSnapshot(int buildIndex);
   void PutSnapshot();
+  // What the recording carried, to `Carried::beforeWake` or `afterWake`.
+  void PutCarried(bool woken);
   void Prune() const;
   std::string FileName() const;
   nlohmann::json ContentFiles(int buildIndex) const;
@@ -94,6 +107,7 @@ class ReplaySystem : public EngineSystem {
   double OutcomeTime() const;
 
   Options options_;
+  std::vector<Carried> carried_;
   // The scene loaded last and where the run stood then.
   nlohmann::json snapshot_ = nullptr;
   double sceneStart_ = 0;

@@ -3,9 +3,11 @@
 #include "game/mission/boss_game_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/house_ads.h"
+#include "game/state/class_state.h"
 #include "game/state/wallet.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
+#include "platform/replay.h"
 #include "platform/runtime.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
@@ -26,6 +28,37 @@ void FillIn(std::string& setting, const std::string& fallback) {
 
 constexpr int kMenuCoinReward = 100;
 constexpr int kMenuDiamondReward = 5;
+constexpr float kFirstVideoDelay = 6;
+constexpr float kFirstInterstitialDelay = 2;
+
+Value::Map CarriedRequests() {
+  AdsManager::Requests r;
+  if (AdsManager::carried)
+    r = *AdsManager::carried;
+  else if (const AdsManager* ads = AdsManager::Instance.get())
+    r = ads->Outstanding();
+  return {{"ads.video", r.video},
+          {"ads.interstitial", r.interstitial},
+          {"ads.videoIn", r.videoIn},
+          {"ads.interstitialIn", r.interstitialIn}};
+}
+
+void PutCarriedRequests(const Value::Map& values) {
+  AdsManager::Requests r;
+  bool any = false;
+  for (const auto& [name, value] : values) {
+    const auto* b = std::get_if<bool>(&value.v);
+    if (name == "ads.video" && b) r.video = *b;
+    if (name == "ads.interstitial" && b) r.interstitial = *b;
+    if (name == "ads.videoIn") r.videoIn = value.number();
+    if (name == "ads.interstitialIn") r.interstitialIn = value.number();
+    any = any || name.starts_with("ads.");
+  }
+  if (any) AdsManager::carried = r;
+}
+
+[[maybe_unused]] const bool kCarried = Replay::AddStartValues(&CarriedRequests, &PutCarriedRequests);
+[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add([] { AdsManager::carried.reset(); });
 
 }  // namespace
 
@@ -47,6 +80,36 @@ void AdsManager::Awake() {
     if (self) self->OnClaimPrize(day);
   };
   Ads::SetHouseAds([self] { return self ? self->NextHouseAd() : HouseAd{}; });
+  if (carried) TakeOver(*std::exchange(carried, std::nullopt));
+}
+
+AdsManager::Requests AdsManager::Outstanding() const {
+  const double now = Time::time();
+  Requests r;
+  r.video = askedVideo_;
+  r.interstitial = askedInterstitial_;
+  r.videoIn = videoDue_ > now ? videoDue_ - now : -1;
+  r.interstitialIn = interstitialDue_ > now ? interstitialDue_ - now : -1;
+  return r;
+}
+
+void AdsManager::TakeOver(const Requests& requests) {
+  // The ads asked for are asked for again, so that their reports come here; the networks then
+  // take back how far each had loaded.
+  if (requests.video) RequestRewardBasedVideo();
+  if (requests.interstitial) RequestInterstitial();
+  if (requests.videoIn >= 0) StartCoroutine(RequestLater(requests.videoIn, true));
+  if (requests.interstitialIn >= 0) StartCoroutine(RequestLater(requests.interstitialIn, false));
+}
+
+Routine AdsManager::RequestLater(double seconds, bool video) {
+  // Due at the same moment of game time as the delayed call it stands for (a delay in whole
+  // seconds of game time, not rounded to a float's).
+  co_await Wait(seconds);
+  if (video)
+    RequestRewardBasedVideo();
+  else
+    RequestInterstitial();
 }
 
 void AdsManager::OnDestroy() {
@@ -91,8 +154,10 @@ AdRequest AdsManager::Request() const {
 }
 
 void AdsManager::OnFirstNetworkReady() {
-  Invoke("RequestRewardBasedVideo", 6);
-  Invoke("RequestInterstitial", 2);
+  Invoke("RequestRewardBasedVideo", kFirstVideoDelay);
+  Invoke("RequestInterstitial", kFirstInterstitialDelay);
+  videoDue_ = Time::time() + kFirstVideoDelay;
+  interstitialDue_ = Time::time() + kFirstInterstitialDelay;
 }
 
 void AdsManager::ShowBanner(AdPosition position, AdSize size) {
@@ -132,6 +197,7 @@ void AdsManager::RequestInterstitial() {
   const std::string& unit =
       ShowTestAds ? Ads::identifiers().testInterstitialUnit : interstitialUnitId;
   const Ref<AdsManager> self(this);
+  askedInterstitial_ = true;
   Ads::first().RequestInterstitial(unit, Request(), [self] {
     if (self) self->RequestInterstitial();
   });
@@ -161,6 +227,7 @@ void AdsManager::RequestRewardBasedVideo() {
   if (first.IsRewardedVideoLoaded()) return;
   const std::string& unit = ShowTestAds ? Ads::identifiers().testRewardedUnit : rewardedUnitId;
   const Ref<AdsManager> self(this);
+  askedVideo_ = true;
   first.RequestRewardedVideo(
       unit, Request(),
       [self] {

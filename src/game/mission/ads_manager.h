@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 
 namespace sky {
@@ -71,8 +73,23 @@ class AdsManager : public Behaviour {
   // The next of the game's own ads, for a banner or a card going on screen.
   HouseAd NextHouseAd();
 
+  // What the facade has asked the first network for as a fight's scene loads: which ads it has
+  // asked for, and how long until each of its first requests (made some seconds after the
+  // network's start) is due. A fight recorded after the menu starts from it; on playback the
+  // facade of the fight's scene takes it over as it wakes (`carried`).
+  struct Requests {
+    bool video = false;
+    bool interstitial = false;
+    double videoIn = -1;  // seconds of game time; below 0: not pending
+    double interstitialIn = -1;
+  };
+  Requests Outstanding() const;
+  static inline std::optional<Requests> carried;
+
  private:
   void FillMissingSettings();
+  void TakeOver(const Requests& requests);
+  Routine RequestLater(double seconds, bool video);
   AdRequest Request() const;
   void OnFirstNetworkReady();
   void OnVideoClosed();
@@ -85,6 +102,8 @@ class AdsManager : public Behaviour {
   bool videoCompleted_ = false;  // the first network's video on show was watched to the end
   int houseTurn_ = 0;
   int houseTips_ = 0;
+  bool askedVideo_ = false, askedInterstitial_ = false;
+  double videoDue_ = -1, interstitialDue_ = -1;  // game times of the first requests
 };
 
 }  // namespace sky

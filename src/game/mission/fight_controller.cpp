@@ -149,6 +149,7 @@ void FightController::Revive() {
   SetActive(LevelFail, false);
   SetRadar(true);
   LossWatch() = true;
+  FightRecord::Revived();
   // The offer of this loss is over; a later loss gets its own five seconds.
   if (offer_) StopCoroutine(offer_);
   offer_ = {};

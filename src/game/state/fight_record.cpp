@@ -89,6 +89,10 @@ void FightRecord::Lost(double seconds) {
   Replay::Outcome("lost", seconds);
 }
 
+void FightRecord::Revived() {
+  Replay::Outcome("unfinished", 0);
+}
+
 void FightRecord::Button(std::string_view id) {
   Replay::Note(std::string(kButton) + std::string(id));
 }

@@ -24,6 +24,8 @@ class FightRecord {
                     std::function<double()> seconds);
   static void Won(double seconds);
   static void Lost(double seconds);
+  // A lost fight goes on after a revive: it is undecided again.
+  static void Revived();
   // A button of the fight's screens was pressed, by whatever pressed it.
   static void Button(std::string_view id);
   // A pilot took the controls: "full" (the autopilot) or "human" (the human-limited pilot,
