@@ -235,6 +235,18 @@ void Breakdown(gfx::Renderer& renderer, gfx::Window& window, const gfx::FrameDes
   const Variant variants[] = {
       {"the frame as the game drew it", [](gfx::FrameDesc&) {}},
       {"without particles", [](gfx::FrameDesc& f) { f.particles.clear(); }},
+      {"without blended particles",
+       [](gfx::FrameDesc& f) {
+         std::erase_if(f.particles,
+                       [](const gfx::Billboard& b) { return b.blend == gfx::BlendMode::Alpha; });
+       }},
+      {"without additive particles",
+       [](gfx::FrameDesc& f) {
+         std::erase_if(f.particles,
+                       [](const gfx::Billboard& b) { return b.blend == gfx::BlendMode::Additive; });
+       }},
+      {"without the weather",
+       [](gfx::FrameDesc& f) { f.environment.weather = gfx::Weather::Clear; }},
       {"without the screen UI", [](gfx::FrameDesc& f) { f.screen.clear(); }},
       {"without the sea", [](gfx::FrameDesc& f) { f.water.clear(); }},
       {"without world bars", [](gfx::FrameDesc& f) { f.bars.clear(); }},

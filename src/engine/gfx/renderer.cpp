@@ -80,6 +80,7 @@ void SetBlend(BlendMode mode) {
 struct Renderer::View {
   const Camera* camera;
   float aspect;
+  float focal;  // pixels on screen of one metre one metre ahead
   glm::mat4 viewProjection;
   Planes planes;
   glm::vec3 eye;
@@ -143,8 +144,37 @@ bool Renderer::Init(std::string& error) {
     if (kind == BuiltinTexture::White) continue;
     builtins_[static_cast<size_t>(kind)] = CreateTexture(MakeBuiltinTexture(kind), decal);
   }
-  particleAtlas_ = CreateTexture(MakeParticleAtlas(), decal);
+  const Image atlas = MakeParticleAtlas();
+  particleAtlas_ = CreateTexture(atlas, decal);
+  // How far out each look still has texels to show.
+  const int cell = atlas.height;
+  const float half = static_cast<float>(cell) * 0.5f;
+  for (size_t k = 0; k < particleFalloff_.size(); ++k) {
+    auto& falloff = particleFalloff_[k];
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+        const float r = std::sqrt(dx * dx + dy * dy) / half;
+        const int step = std::min(static_cast<int>(r * kFalloffSteps), kFalloffSteps);
+        const float alpha = atlas.pixel(static_cast<int>(k) * cell + x, y)[3] / 255.0f;
+        falloff[static_cast<size_t>(step)] = std::max(falloff[static_cast<size_t>(step)], alpha);
+      }
+    for (size_t i = falloff.size() - 1; i-- > 0;) falloff[i] = std::max(falloff[i], falloff[i + 1]);
+  }
   return true;
+}
+
+float Renderer::ParticleReach(ParticleKind kind, float weight, float pixels) const {
+  // Below half a step of eight bits, blending leaves the pixel as it was.
+  constexpr float kUnseen = 0.5f / 255.0f;
+  const auto& falloff = particleFalloff_[static_cast<size_t>(kind)];
+  if (weight * falloff[0] < kUnseen) return 0;
+  size_t step = 1;
+  while (step < falloff.size() && weight * falloff[step] >= kUnseen) ++step;
+  // Filtering mixes the texels within one of each lookup; shrunk, the texels of the smaller
+  // copies are wider (one spans 64 / pixels of the full-size ones).
+  const float texel = std::max(1.0f, 64.0f / std::max(pixels, 1.0f)) / kFalloffSteps;
+  return static_cast<float>(step) / kFalloffSteps + texel;
 }
 
 Renderer::~Renderer() {
@@ -556,6 +586,7 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
   View view;
   view.camera = &camera;
   view.aspect = static_cast<float>(w) / static_cast<float>(h);
+  view.focal = static_cast<float>(h) * 0.5f / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
   view.viewProjection = ToGlm(ProjectionMatrix(camera, view.aspect)) * ToGlm(ViewMatrix(camera));
   view.planes = FrustumPlanes(view.viewProjection);
   view.eye = ToGlm(camera.position);
@@ -725,12 +756,26 @@ void Renderer::DrawWorldSprites(const FrameDesc& frame, const View& view) {
     float alpha = 0;
     if (b.blend == BlendMode::Additive && shown(b, alpha)) sorted_.push_back({&b, 0, alpha});
   }
+  // Each drawn over the octagon round the disc where its texels can still show, when that is
+  // inside its square: the puffs' and sparks' corners are clear, and a fading particle's rim
+  // soon is too.
+  const Vec3 forward = camera.rotation * Vec3::forward();
   for (const ShownBillboard& s : sorted_) {
     const Billboard& b = *s.billboard;
     Color color = b.color;
     color.a = s.alpha;
-    batch_.AddBillboard(b.position, right, up, b.size, b.rotation, ParticleAtlasUv(b.kind), color,
-                        particleAtlas_, b.blend);
+    const float weight =
+        b.blend == BlendMode::Additive ? s.alpha * std::max({b.color.r, b.color.g, b.color.b})
+                                       : s.alpha;
+    const float depth = std::max(Dot(b.position - camera.position, forward), camera.nearClip);
+    const float reach = ParticleReach(b.kind, weight, b.size * view.focal / depth);
+    if (reach <= 0) continue;
+    if (reach <= 1)
+      batch_.AddDisc(b.position, right, up, b.size, b.rotation, reach, ParticleAtlasUv(b.kind),
+                     color, particleAtlas_, b.blend);
+    else
+      batch_.AddBillboard(b.position, right, up, b.size, b.rotation, ParticleAtlasUv(b.kind),
+                          color, particleAtlas_, b.blend);
   }
   if (camera.clear == ClearMode::Sky) AddWeather(frame, camera, right, up);
   if (batch_.vertices().empty()) return;

@@ -160,6 +160,15 @@ class Renderer {
   std::vector<GpuTexture> textures_;
   std::array<TextureId, static_cast<size_t>(BuiltinTexture::kCount)> builtins_{};
   TextureId particleAtlas_;
+  // Per particle look, the alpha of its most opaque texel at or beyond each step out from the
+  // middle (step i: i / kFalloffSteps of half the 64-texel cell, one texel a step); never
+  // rising.
+  static constexpr int kFalloffSteps = 32;
+  std::array<std::array<float, kFalloffSteps + 1>, 3> particleFalloff_{};
+  // How far from its middle, as a share of half its size, a particle of this look can change
+  // a pixel (weight: its alpha, times its brightness when added), seen `pixels` across:
+  // 0 when it cannot at all, above 1 when the whole square must be drawn.
+  float ParticleReach(ParticleKind kind, float weight, float pixels) const;
   uint32_t skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
   std::vector<SpriteVertex> skyVertices_;  // directions from the eye, coloured
   std::vector<uint32_t> skyIndices_;

@@ -98,4 +98,33 @@ void SpriteBatch::AddBillboard(Vec3 centre, Vec3 right, Vec3 up, float size, flo
           blend);
 }
 
+void SpriteBatch::AddDisc(Vec3 centre, Vec3 right, Vec3 up, float size, float rotationDegrees,
+                          float reach, const Rect& uv, Color color, TextureId texture,
+                          BlendMode blend) {
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend) {
+    runs_.push_back({texture, blend, false, static_cast<uint32_t>(vertices_.size()), 0});
+  }
+  const float radians = rotationDegrees * Mathf::Deg2Rad;
+  const float half = size * 0.5f;
+  const Vec3 x = (right * std::cos(radians) + up * std::sin(radians)) * half;
+  const Vec3 y = (up * std::cos(radians) - right * std::sin(radians)) * half;
+  // The octagon's sides touch the disc: its corners lie at reach / cos(22.5 degrees), at
+  // 22.5 + 45 k degrees, all inside the square while reach <= 1.
+  const float r = std::clamp(reach, 0.0f, 1.0f);
+  const float a = r, b = r * 0.41421356f;  // tan(22.5 degrees)
+  const std::array<Vec2, 8> corners = {Vec2{a, b},  Vec2{b, a},  Vec2{-b, a}, Vec2{-a, b},
+                                       Vec2{-a, -b}, Vec2{-b, -a}, Vec2{b, -a}, Vec2{a, -b}};
+  auto vertex = [&](Vec2 c) {
+    return SpriteVertex{centre + x * c.x + y * c.y,
+                        {uv.x + (c.x + 1) * 0.5f * uv.width, uv.y + (c.y + 1) * 0.5f * uv.height},
+                        color};
+  };
+  for (size_t i = 1; i + 1 < corners.size(); ++i)
+    for (size_t k : {size_t{0}, i, i + 1}) vertices_.push_back(vertex(corners[k]));
+  // One box per six vertices, as for quads; a world sprite covers everything.
+  constexpr float kAll = std::numeric_limits<float>::infinity();
+  boxes_.insert(boxes_.end(), 3, {-kAll, -kAll, kAll, kAll});
+  runs_.back().count += 18;
+}
+
 }  // namespace sky::gfx

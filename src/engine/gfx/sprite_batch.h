@@ -47,6 +47,12 @@ class SpriteBatch {
   void AddBillboard(Vec3 centre, Vec3 right, Vec3 up, float size, float rotationDegrees,
                     const Rect& uv, Color color, TextureId texture, BlendMode blend);
 
+  // The same square cut down to the octagon round the disc of `reach` (a share of half the
+  // size, at most 1) about its centre: for a round look whose texels are clear beyond that
+  // disc, the same picture over fewer pixels.
+  void AddDisc(Vec3 centre, Vec3 right, Vec3 up, float size, float rotationDegrees, float reach,
+               const Rect& uv, Color color, TextureId texture, BlendMode blend);
+
   const std::vector<SpriteVertex>& vertices() const { return vertices_; }
   const std::vector<SpriteRun>& runs() const { return runs_; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/gfx/mesh_builder.h"
 #include "engine/gfx/projection.h"
@@ -213,6 +214,67 @@ TEST_F(RendererTest, ParticlesOutOfViewFadedOutOrAtTheEyeAreLeftOut) {
   frame_.particles = {ahead, behind, aside, faded, edge, atTheEye};
   Draw();
   EXPECT_EQ(renderer_->stats().triangles, 4u) << "the one ahead and the one reaching in";
+}
+
+// A particle is drawn over the octagon round the disc where its texels can still change a
+// pixel (its looks are clear beyond the disc of half its size), and a faint one over a smaller
+// one that still holds all it shows: it looks as the same particle at full strength scaled down
+// pixel by pixel. A particle too faint to change a pixel is left out.
+TEST_F(RendererTest, AParticleIsDrawnOverWhereItShowsAndAFaintOneOverLess) {
+  struct Case {
+    const char* what;
+    ParticleKind kind;
+    BlendMode blend;
+    float strength;  // alpha, or brightness when added
+  };
+  const Case cases[] = {{"puff", ParticleKind::Puff, BlendMode::Alpha, 0.5f},
+                        {"fading puff", ParticleKind::Puff, BlendMode::Alpha, 0.04f},
+                        {"dim spark", ParticleKind::Spark, BlendMode::Additive, 0.1f},
+                        {"flash", ParticleKind::Flash, BlendMode::Additive, 0.3f}};
+  frame_.cameras[0].clear = ClearMode::Color;
+  frame_.cameras[0].clearColor = Color::black();
+  frame_.environment.fogStart = 1000;
+  frame_.environment.fogEnd = 2000;
+  // How far from its middle the particle's corners are drawn, in metres.
+  float reach = 0;
+  renderer_->WatchSprites([&reach](const SpritePass& pass) {
+    for (const SpriteVertex& v : pass.vertices)
+      reach = std::max(reach, Length(v.position - Vec3{0, 0, 10}));
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reach = 0;
+    const Billboard full{{0, 0, 10}, 9.0f, Color::white(), 20, c.kind, BlendMode::Additive};
+    frame_.particles = {full};
+    const Image whole = Draw();
+    EXPECT_EQ(renderer_->stats().triangles, 6u) << "the octagon";
+    const float fullReach = std::exchange(reach, 0.0f);
+    EXPECT_LT(fullReach, 9.0f * 0.5f * 1.42f) << "inside the square";
+    Billboard cut = full;
+    cut.blend = c.blend;
+    cut.color = c.blend == BlendMode::Alpha ? Color{1, 1, 1, c.strength}
+                                            : Color{c.strength, c.strength, c.strength, 1};
+    frame_.particles = {cut};
+    const Image image = Draw();
+    EXPECT_EQ(renderer_->stats().triangles, 6u);
+    int worst = 0, shown = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4) {
+      shown += image.rgba[i] > 0;
+      const int expected = static_cast<int>(std::lround(whole.rgba[i] * c.strength));
+      worst = std::max(worst, std::abs(image.rgba[i] - expected));
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(shown, 1000) << "it shows";
+    if (c.strength < 0.2f) {
+      EXPECT_LT(reach, fullReach * 0.95f) << "faint: a smaller octagon";
+    }
+  }
+  renderer_->WatchSprites({});
+  const Billboard unseen{{0, 0, 10}, 9.0f, {1, 1, 1, 0.001f}, 0, ParticleKind::Puff,
+                         BlendMode::Alpha};
+  frame_.particles = {unseen};
+  Draw();
+  EXPECT_EQ(renderer_->stats().triangles, 0u) << "too faint to change a pixel";
 }
 
 TEST_F(RendererTest, CamerasDrawIntoTheirViewports) {
