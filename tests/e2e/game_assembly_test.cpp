@@ -89,8 +89,7 @@ TEST_F(GameAssemblyTest, EveryScenePlayersReachCarriesTheFrameRateReadout) {
     const Json scene = Json::parse(ReadText(std::filesystem::path(Content()) / "scenes" / file));
     int readouts = 0;
     for (const Json& object : scene["objects"])
-      for (const Json& component : object.value("components", Json::array()))
-        readouts += component.value("type", "") == "FramesPerSecond";
+      readouts += object.value("template", "") == "frame_rate";
     EXPECT_EQ(readouts, 1);
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/reflect.h"
+#include "platform/render.h"
 #include "platform/runtime.h"
 
 namespace sky {
@@ -31,10 +32,16 @@ void FramesPerSecond::Update() {
   frames = 0;
 }
 
+Rect FramesPerSecond::placed(const Rect& rect) const {
+  const float x = pos_label.x * static_cast<float>(Screen::width()) / 800;
+  const float y = pos_label.y * static_cast<float>(Screen::height()) / 480;
+  return {x + rect.x - pos_label.x, y + rect.y - pos_label.y, rect.width, rect.height};
+}
+
 void FramesPerSecond::OnGUI() {
   if (!shown) return;
-  GUI::Label(pos_shadow, text, style_shadow);
-  GUI::Label(pos_label, text, style_label);
+  GUI::Label(placed(pos_shadow), text, style_shadow);
+  GUI::Label(placed(pos_label), text, style_label);
 }
 
 void FramesPerSecond::Describe(TypeInfo<FramesPerSecond>& t) {

@@ -8,9 +8,12 @@
 
 namespace sky {
 
-// A coloured frame-rate figure in the top-left corner, refreshed every `updateInterval`
-// seconds of game time. F3 shows and hides it, and the choice holds for the rest of the run:
-// the next scene's figure is shown or hidden as the player last left it.
+// A coloured frame-rate figure, refreshed every `updateInterval` seconds of game time. F3 shows
+// and hides it, and the choice holds for the rest of the run: the next scene's figure is shown
+// or hidden as the player last left it. Its corner (`pos_label`) is given for the 800 x 480
+// reference screen and placed in proportion on the screen, as the HUD around it is, so that a
+// place left free in the HUD stays free at every size; its size and the shadow's offset from it
+// are in pixels.
 class FramesPerSecond : public Behaviour {
   SKY_COMPONENT(FramesPerSecond)
  public:
@@ -37,6 +40,8 @@ class FramesPerSecond : public Behaviour {
   void Start() override;
   void Update() override;
   void OnGUI() override;
+  // Where the figure and its shadow are drawn on the screen now, in pixels.
+  Rect placed(const Rect& rect) const;
 };
 
 }  // namespace sky

@@ -9,6 +9,7 @@
 #include "engine/gfx/named_textures.h"
 #include "engine/ui/screen_size.h"
 #include "frontend_fixture.h"
+#include "game/presentation/frames_per_second.h"
 #include "platform/assets.h"
 #include "platform/ui.h"
 
@@ -62,20 +63,36 @@ class BannerSlotLayoutTest : public FrontendWorld {
     for (int i = 0; i < root.transform().childCount(); ++i)
       Readable(*root.transform().GetChild(i), out);
   }
+  // Everything readable under each of `guarded` (paths), or the object itself when nothing is.
+  std::vector<SceneObject*> Guarded(const std::vector<std::string>& guarded) {
+    std::vector<SceneObject*> seen;
+    for (const std::string& path : guarded) {
+      SceneObject* o = At(path);  // a missing one fails the test there
+      if (!o) continue;
+      const size_t before = seen.size();
+      Readable(*o, seen);
+      if (seen.size() == before && o->activeInHierarchy()) seen.push_back(o);  // a frame
+    }
+    return seen;
+  }
+  // `r` overlaps none of `seen`.
+  static void ExpectNoneUnder(const Rect& r, const std::vector<SceneObject*>& seen) {
+    for (SceneObject* o : seen) {
+      const auto* rt = o->GetComponent<RectTransform>();
+      if (!rt) continue;
+      const Rect g = rt->screenRect();
+      const float across = std::min(r.xMax(), g.xMax()) - std::max(r.x, g.x);
+      const float up = std::min(r.yMax(), g.yMax()) - std::max(r.y, g.y);
+      EXPECT_FALSE(across > 0.5f && up > 0.5f) << "over " << o->name();
+    }
+  }
   // The slot at `slotPath` is on screen, inside the window, large enough for a banner, and
   // overlaps none of `guarded` (paths, each with everything readable under it).
   void ExpectClear(std::string_view slotPath, const std::vector<std::string>& guarded) {
     SceneObject* slot = At(slotPath);
     ASSERT_NE(slot, nullptr);
     ASSERT_TRUE(slot->activeInHierarchy()) << slotPath;
-    std::vector<SceneObject*> seen;
-    for (const std::string& path : guarded) {
-      SceneObject* o = At(path);
-      ASSERT_NE(o, nullptr);
-      const size_t before = seen.size();
-      Readable(*o, seen);
-      if (seen.size() == before && o->activeInHierarchy()) seen.push_back(o);  // a frame
-    }
+    const std::vector<SceneObject*> seen = Guarded(guarded);
     for (const WindowSize s : kSizes) {
       SCOPED_TRACE(testing::Message() << slotPath << " at " << s.w << "x" << s.h);
       ScreenSize::Set(s.w, s.h);
@@ -86,13 +103,26 @@ class BannerSlotLayoutTest : public FrontendWorld {
       EXPECT_LE(r.yMax(), s.h + 0.5f);
       EXPECT_GE(r.width, 0.15f * s.w) << "room for a banner";
       EXPECT_GE(r.height, 0.06f * s.h);
-      for (SceneObject* o : seen) {
-        const auto* rt = o->GetComponent<RectTransform>();
-        if (!rt) continue;
-        const Rect g = rt->screenRect();
-        const float across = std::min(r.xMax(), g.xMax()) - std::max(r.x, g.x);
-        const float up = std::min(r.yMax(), g.yMax()) - std::max(r.y, g.y);
-        EXPECT_FALSE(across > 0.5f && up > 0.5f) << "over " << o->name();
+      ExpectNoneUnder(r, seen);
+    }
+  }
+  // The frame-rate figure (F3) is on screen and over none of `guarded`. Its place is given in
+  // the GUI's pixels from the top; the screen UI's rects count from the bottom.
+  void ExpectFigureClear(const std::vector<std::string>& guarded) {
+    SceneObject* figure = At("FrameRate");
+    ASSERT_NE(figure, nullptr);
+    const auto* fps = figure->GetComponent<FramesPerSecond>();
+    ASSERT_NE(fps, nullptr);
+    const std::vector<SceneObject*> seen = Guarded(guarded);
+    for (const WindowSize s : kSizes) {
+      SCOPED_TRACE(testing::Message() << "the frame-rate figure at " << s.w << "x" << s.h);
+      ScreenSize::Set(s.w, s.h);
+      for (const Rect& drawn : {fps->placed(fps->pos_label), fps->placed(fps->pos_shadow)}) {
+        const Rect r(drawn.x, static_cast<float>(s.h) - drawn.yMax(), drawn.width, drawn.height);
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.xMax(), s.w + 0.5f);
+        ExpectNoneUnder(r, seen);
       }
     }
   }
@@ -144,6 +174,27 @@ TEST_F(BannerSlotLayoutTest, TheEnemyMarkersAreaLeavesTheHudClear) {
   At("UI Root/InstructionPanal")->SetActive(false);
   At("UI Root/HUD/Boss")->SetActive(true);  // a boss fight's bar, under the top row
   ExpectMarkersClear();
+}
+
+TEST_F(BannerSlotLayoutTest, TheFrameRateFigureCoversNothingOnTheMenuAndTheFightScreens) {
+  const auto error = shipped->Open();
+  ASSERT_FALSE(error) << *error;
+  Frames(1);
+  ExpectFigureClear({"UI Root/MainMenu"});
+  At("UI Root/MainMenu")->SetActive(false);
+  At("UI Root/LevelSelection")->SetActive(true);
+  ExpectFigureClear({"UI Root/LevelSelection"});
+  for (const char* file : {"missions.json", "classic_sea.json"}) {
+    SCOPED_TRACE(file);
+    OpenMission(file);
+    SceneObject* root = At("UI Root/HUD");
+    ASSERT_NE(root, nullptr);
+    if (SceneObject* boss = root->transform().Find("Boss")) boss->SetActive(true);
+    std::vector<std::string> hud;
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      hud.push_back("UI Root/HUD/" + root->transform().GetChild(i)->name());
+    ExpectFigureClear(hud);
+  }
 }
 
 TEST_F(BannerSlotLayoutTest, TheEnemyMarkersAreaLeavesTheClassicHudClear) {
