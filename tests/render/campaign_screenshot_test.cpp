@@ -52,6 +52,7 @@ struct Shot {
   Light light;
   Below below;
   Colour sky, ground;  // as drawn; each channel may differ by the tolerance
+  bool snowfield = false;  // the valley floor left of the gunship lies under snow
 };
 
 // A failure names the fight rather than the bytes of its row.
@@ -84,6 +85,11 @@ bool Shows(Below below, const Colour& c) {
   return (c.b > c.r + 10) == (below == Below::kSea);
 }
 
+// Snow under a dusk sky: bright and bluish white, neither green like grass nor yellow like sand.
+bool ShowsSnow(const Colour& c) {
+  return Brightness(c) > 110 && c.b >= c.g && c.b >= c.r;
+}
+
 // The fill of the boss bar, an opaque red-orange.
 bool BossFill(const uint8_t* c) {
   return c[0] > 190 && c[1] < 110 && c[2] < 90;
@@ -101,6 +107,7 @@ bool GunshipMark(const uint8_t* c) {
 constexpr int kTolerance = 40;
 constexpr Region kSky{"the sky above the horizon", 360, 150, 920, 250};
 constexpr Region kGround{"the ground under the gunship", 260, 590, 740, 710};
+constexpr Region kValley{"the valley floor left of the gunship", 150, 400, 380, 470};
 // The radar's square in the top-left corner, and its middle round the gunship.
 constexpr Region kRadar{"the radar", 12, 12, 194, 194};
 constexpr Region kRadarMiddle{"the middle of the radar", 62, 62, 142, 142};
@@ -116,8 +123,9 @@ const Shot kShots[] = {
      {182, 156, 121}, {254, 185, 97}},
     {"night ocean in the rain", "LevelFunc", 17, Light::kNight, Below::kSea,
      {15, 21, 39}, {10, 27, 53}},
-    // The gunship starts over a lake in the valley.
-    {"snowy mountains", "LevelFunc", 18, Light::kDusk, Below::kSea, {148, 128, 143}, {23, 51, 65}},
+    // The gunship starts over a lake in the valley; snow lies round it.
+    {"snowy mountains", "LevelFunc", 18, Light::kDusk, Below::kSea, {148, 128, 143}, {39, 64, 93},
+     true},
     {"hornet nest", "BossFunc", 0, Light::kDusk, Below::kLand, {146, 109, 109}, {46, 61, 28}},
     {"iron tide", "BossFunc", 1, Light::kDay, Below::kSea, {139, 170, 213}, {32, 96, 143}},
     {"citadel", "BossFunc", 2, Light::kDay, Below::kLand, {160, 174, 189}, {235, 210, 120}},
@@ -170,6 +178,11 @@ TEST_P(CampaignScreenshotTest, TheSkyTheGroundAndTheBossBarOfTheFight) {
   EXPECT_TRUE(Shows(s.light, sky)) << "the sky is " << sky.r << ", " << sky.g << ", " << sky.b;
   EXPECT_TRUE(Shows(s.below, ground))
       << "the ground is " << ground.r << ", " << ground.g << ", " << ground.b;
+  if (s.snowfield) {
+    const Colour valley = Mean(shot.picture, kValley);
+    EXPECT_TRUE(ShowsSnow(valley))
+        << "the valley floor is " << valley.r << ", " << valley.g << ", " << valley.b;
+  }
   // The radar shows in a boss fight as in a mission: its frame, and the gunship's mark.
   const double frame = Share(shot.picture, kRadar, RadarFrame);
   const double mark = Share(shot.picture, kRadarMiddle, GunshipMark);

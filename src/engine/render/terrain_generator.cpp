@@ -155,11 +155,13 @@ gfx::TerrainPalette TerrainGenerator::Palette(std::string_view name) {
     p.sand = {0.86f, 0.7f, 0.46f, 1};
     p.rock = {0.66f, 0.4f, 0.26f, 1};
   } else if (name == "mountains") {
+    // Snow down to the valley floors and the lake shores (old, wind-packed snow, a shade
+    // bluer than the fresh snow of the peaks); only the steep faces show bare rock.
     p.sandHeight = -1e9f;
     p.snowHeight = 120.0f;
     p.rockSlope = 34.0f;
-    p.grass = {0.3f, 0.48f, 0.24f, 1};
-    p.rock = {0.46f, 0.44f, 0.42f, 1};
+    p.grass = {0.8f, 0.84f, 0.9f, 1};
+    p.rock = {0.42f, 0.41f, 0.42f, 1};
   }
   return p;
 }

@@ -12,7 +12,7 @@ namespace sky {
 // whatever its size, so a larger grid gives more detail, not more land.
 //   "island"    a coast: sea floor around a beach, grassland and rocky hills in the middle
 //   "desert"    rolling dunes with flat-topped mesas
-//   "mountains" snowy ridges with grassy valleys between them
+//   "mountains" snowy ridges and snow-covered valleys between them, bare rock on the steep faces
 class TerrainGenerator {
  public:
   static bool Known(std::string_view name);
