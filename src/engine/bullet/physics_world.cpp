@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/bullet/bullet_convert.h"
@@ -144,10 +145,17 @@ class PhysicsWorld::RayCollector : public btCollisionWorld::RayResultCallback {
       hits_.push_back(hit);
       return m_closestHitFraction;
     }
+    if (!hits_.empty() && (result.m_hitFraction > nearest_ ||
+                           (result.m_hitFraction == nearest_ && hit.shape >= hits_[0].shape))) {
+      return m_closestHitFraction;
+    }
+    nearest_ = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
-    m_closestHitFraction = result.m_hitFraction;
+    // Hits exactly as near are still reported, so that a tie goes to the same shape in whatever
+    // order the broadphase hands the shapes over.
+    m_closestHitFraction = std::nextafter(nearest_, 2.0f);
     hits_.assign(1, hit);
-    return result.m_hitFraction;
+    return m_closestHitFraction;
   }
 
  private:
@@ -157,6 +165,7 @@ class PhysicsWorld::RayCollector : public btCollisionWorld::RayResultCallback {
   bool all_;
   std::vector<RayHit>& hits_;
   const std::function<bool(uint64_t)>* accept_;
+  float nearest_ = 1.0f;
 };
 
 class PhysicsWorld::SweepCollector : public btCollisionWorld::ConvexResultCallback {
@@ -212,8 +221,9 @@ class PhysicsWorld::OverlapCollector : public btCollisionWorld::ContactResultCal
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld()
-    : pairFilter_(std::make_unique<PairFilter>(*this)),
+PhysicsWorld::PhysicsWorld(Use use)
+    : use_(use),
+      pairFilter_(std::make_unique<PairFilter>(*this)),
       querySphere_(std::make_unique<btSphereShape>(1.0f)),
       queryObject_(std::make_unique<btCollisionObject>()) {
   BuildBulletWorld();
@@ -232,7 +242,9 @@ void PhysicsWorld::BuildBulletWorld() {
   config_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  if (use_ == Use::Queries) broadphase->m_deferedcollide = true;
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
@@ -1094,8 +1106,10 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
   btVector3 to = ToBt(origin + dir * length);
   RayCollector collector(filter, from, to, true, hits);
   world_->rayTest(from, to, collector);
-  std::sort(hits.begin(), hits.end(),
-            [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+  // Ties in the order of the shapes' userData, whatever order the broadphase gave.
+  std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.shape < b.shape;
+  });
   // A shape can be crossed more than once (a heightfield's triangles); keep its nearest hit.
   std::vector<RayHit> unique;
   for (size_t i = 0; i < hits.size(); ++i) {
@@ -1135,6 +1149,8 @@ std::vector<uint64_t> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uin
     record.queryStamp = queryStamp_;
     found.push_back(record.desc.userData);
   }
+  // In the order of their userData, whatever order the broadphase gave.
+  std::sort(found.begin(), found.end());
   return found;
 }
 

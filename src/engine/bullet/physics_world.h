@@ -44,7 +44,11 @@ class PhysicsWorld {
  public:
   static constexpr float kStep = 0.02f;
 
-  PhysicsWorld();
+  // What the world is for. A world for queries is never stepped: its broadphase keeps the
+  // boxes up to date for rays and spheres but never looks for touching pairs.
+  enum class Use : uint8_t { Simulation, Queries };
+
+  explicit PhysicsWorld(Use use = Use::Simulation);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -129,7 +133,9 @@ class PhysicsWorld {
   // --- Queries (layerMask: a bit per layer) ---
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity,
                                 uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
-  // Every shape on the ray, once each, nearest first.
+  // Every shape on the ray, once each, nearest first. Answers never depend on the broadphase's
+  // history: of shapes hit at the same distance, the lowest userData comes first (and is the
+  // one Raycast answers).
   std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Mathf::Infinity,
                                  uint32_t layerMask = kAllLayers, bool hitTriggers = true) const;
   // The nearest shape on the ray that `accept` takes (asked with the shape's userData): the first
@@ -141,7 +147,7 @@ class PhysicsWorld {
                                      const std::function<bool(uint64_t)>& accept) const;
   std::optional<RayHit> Linecast(Vec3 from, Vec3 to, uint32_t layerMask = kAllLayers,
                                  bool hitTriggers = true) const;
-  // The userData of every shape touching the sphere, once each.
+  // The userData of every shape touching the sphere, once each, lowest first.
   std::vector<uint64_t> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = kAllLayers,
                                       bool hitTriggers = true) const;
   // The first shape a sphere moving from origin along direction would touch. The point is where
@@ -235,6 +241,7 @@ class PhysicsWorld {
   void ApplyMotionFlags(BodyRecord& body);
   void ApplyGravity(BodyRecord& body);
 
+  Use use_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;

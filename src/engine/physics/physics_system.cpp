@@ -86,6 +86,7 @@ PhysicsSystem* PhysicsSystem::Find() {
 void PhysicsSystem::SceneStarting(int /*buildIndex*/) {
   if (!world_.Restart())
     LogWarning("physics: a body outlived its scene; the next scene shares its world");
+  queries_.Restart();
 }
 
 uint64_t PhysicsSystem::Key(const Object& o) {
@@ -199,6 +200,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   collider.slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(std::move(r));
   ++unassigned_;
+  QueueCopy(colliders_.back());
   collider.gameObject().world().Watch(collider.gameObject());
 }
 
@@ -207,6 +209,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
   const size_t slot = static_cast<size_t>(collider.slot_);
   Detach(colliders_[slot]);
   --unassigned_;
+  queries_.DestroyBody(colliders_[slot].copy.id);
   if (slot + 1 != colliders_.size()) {
     colliders_[slot] = std::move(colliders_.back());
     colliders_[slot].collider->slot_ = static_cast<int>(slot);
@@ -327,18 +330,21 @@ bool PhysicsSystem::ShapeChanged(ColliderRecord& r, const SceneObject* bodyObjec
   return true;
 }
 
-bool PhysicsSystem::FieldsChanged(const ColliderRecord& r) const {
+bool PhysicsSystem::FieldsChanged(const Collider& c, const bullet::ShapeDesc& own, Vec3 scale,
+                                  bool isTrigger, uint32_t revision) {
   bullet::ShapeDesc s;
-  r.collider->FillShape(s, r.scale);
-  return !SameOwnShape(s, r.own) || r.collider->isTrigger != r.shape.isTrigger ||
-         r.collider->revision() != r.revision;
+  c.FillShape(s, scale);
+  return !SameOwnShape(s, own) || c.isTrigger != isTrigger || c.revision() != revision;
+}
+
+bullet::ShapeDesc PhysicsSystem::WithHeights(bullet::ShapeDesc s, const Collider& c) {
+  if (s.kind == bullet::ShapeDesc::Kind::Heightfield)
+    s.heights = static_cast<const TerrainCollider&>(c).heights;
+  return s;
 }
 
 bullet::ShapeDesc PhysicsSystem::FullShape(const ColliderRecord& r) const {
-  bullet::ShapeDesc s = r.shape;
-  if (s.kind == bullet::ShapeDesc::Kind::Heightfield)
-    s.heights = static_cast<const TerrainCollider*>(r.collider)->heights;
-  return s;
+  return WithHeights(r.shape, *r.collider);
 }
 
 void PhysicsSystem::ApplySettings(BodyRecord& r, const Settings& s) {
@@ -430,8 +436,10 @@ void PhysicsSystem::QueueObject(SceneObject& object) {
 void PhysicsSystem::CheckFields() {
   for (BodyRecord& r : bodies_)
     if (!(SettingsOf(*r.body) == r.applied)) QueueBody(r);
-  for (ColliderRecord& r : colliders_)
-    if (r.assigned && FieldsChanged(r)) QueueCollider(r);
+  for (ColliderRecord& r : colliders_) {
+    if (r.assigned && FieldsChanged(*r.collider, r.own, r.scale, r.shape.isTrigger, r.revision))
+      QueueCollider(r);
+  }
 }
 
 void PhysicsSystem::Sync() {
@@ -443,8 +451,16 @@ void PhysicsSystem::Sync() {
     fieldsDue_ = false;
     CheckFields();
   }
-  if (Runtime::HasCurrent())
-    Runtime::Current().world().TakeChanged([this](SceneObject& o) { QueueObject(o); });
+  // What the queries took from the scene's list since the last step, then the rest of it.
+  for (Handle h : changedForStep_)
+    if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) QueueObject(*o);
+  changedForStep_.clear();
+  if (Runtime::HasCurrent()) {
+    Runtime::Current().world().TakeChanged([this](SceneObject& o) {
+      QueueObject(o);
+      QueueCopies(o);
+    });
+  }
   // In the order of the records, as a sync of everything would go.
   std::sort(queuedBodies_.begin(), queuedBodies_.end());
   for (int slot : queuedBodies_) {
@@ -462,10 +478,79 @@ void PhysicsSystem::Sync() {
   queuedStatics_.clear();
 }
 
+// --- The query world -----------------------------------------------------------------------
+
+void PhysicsSystem::QueueCopy(ColliderRecord& r) {
+  if (r.copy.queued) return;
+  r.copy.queued = true;
+  queuedCopies_.push_back(r.collider->handle());
+}
+
+void PhysicsSystem::QueueCopies(SceneObject& object) {
+  for (Component* c : object.components())
+    if (auto* collider = As<Collider>(c); collider && collider->system_ == this)
+      QueueCopy(colliders_[static_cast<size_t>(collider->slot_)]);
+}
+
+void PhysicsSystem::CheckCopyFields() {
+  for (ColliderRecord& r : colliders_) {
+    const ColliderRecord::Copy& copy = r.copy;
+    if (queries_.IsValid(copy.id) &&
+        FieldsChanged(*r.collider, copy.own, copy.scale, copy.shape.isTrigger, copy.revision))
+      QueueCopy(r);
+  }
+}
+
+void PhysicsSystem::SyncCopy(ColliderRecord& r) {
+  const Collider& c = *r.collider;
+  ColliderRecord::Copy& copy = r.copy;
+  bullet::ShapeDesc shape = ShapeOf(c, &c.gameObject(), &copy.own, &copy.scale);
+  const bullet::Pose now = PoseOf(c.transform());
+  if (!queries_.IsValid(copy.id)) {
+    bullet::BodyDesc d;
+    d.isStatic = true;
+    d.position = now.position;
+    d.rotation = now.rotation;
+    d.userData = shape.userData;
+    d.shapes.push_back(WithHeights(shape, c));
+    copy.id = queries_.CreateBody(d);
+  } else {
+    if (!SameShape(shape, copy.shape) || copy.revision != c.revision())
+      queries_.SetShapes(copy.id, {WithHeights(shape, c)});
+    if (!SamePose(now, copy.pose)) queries_.SetPose(copy.id, now.position, now.rotation);
+  }
+  copy.shape = std::move(shape);
+  copy.revision = c.revision();
+  copy.pose = now;
+}
+
+void PhysicsSystem::SyncQueries() {
+  if (!adopted_) Adopt();
+  if (copyFieldsDue_) {
+    copyFieldsDue_ = false;
+    CheckCopyFields();
+  }
+  if (Runtime::HasCurrent()) {
+    Runtime::Current().world().TakeChanged([this](SceneObject& o) {
+      QueueCopies(o);
+      changedForStep_.push_back(o.handle());
+    });
+  }
+  for (Handle h : queuedCopies_) {
+    auto* c = static_cast<Collider*>(Object::Resolve(h));
+    if (!c || c->system_ != this) continue;
+    ColliderRecord& r = colliders_[static_cast<size_t>(c->slot_)];
+    if (!r.copy.queued) continue;  // listed twice
+    r.copy.queued = false;
+    SyncCopy(r);
+  }
+  queuedCopies_.clear();
+}
+
 // --- The step ------------------------------------------------------------------------------
 
 void PhysicsSystem::BeginFrame() {
-  fieldsDue_ = true;
+  copyFieldsDue_ = true;
 }
 
 void PhysicsSystem::PhysicsStep(float dt) {
@@ -572,26 +657,26 @@ RaycastHit PhysicsSystem::MakeHit(const bullet::RayHit& hit, Collider& collider)
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                  uint32_t layerMask, bool includeTriggers) {
-  Sync();
-  auto hit = world_.Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
+  SyncQueries();
+  auto hit = queries_.Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
   if (!hit) return std::nullopt;
   return MakeHit(*hit, *ColliderOf(hit->shape));
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                   uint32_t layerMask, bool includeTriggers) {
-  Sync();
+  SyncQueries();
   std::vector<RaycastHit> out;
   for (const bullet::RayHit& hit :
-       world_.RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers))
+       queries_.RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers))
     out.push_back(MakeHit(hit, *ColliderOf(hit.shape)));
   return out;
 }
 std::optional<RaycastHit> PhysicsSystem::RaycastFirst(
     Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool includeTriggers,
     const std::function<bool(const Collider&)>& accept) {
-  Sync();
-  auto hit = world_.RaycastFirst(origin, direction, maxDistance, layerMask, includeTriggers,
+  SyncQueries();
+  auto hit = queries_.RaycastFirst(origin, direction, maxDistance, layerMask, includeTriggers,
                                  [&](uint64_t key) {
                                    const Collider* c = ColliderOf(key);
                                    return c && accept(*c);
@@ -601,9 +686,9 @@ std::optional<RaycastHit> PhysicsSystem::RaycastFirst(
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask) {
-  Sync();
+  SyncQueries();
   std::vector<Collider*> out;
-  for (uint64_t key : world_.OverlapSphere(centre, radius, layerMask))
+  for (uint64_t key : queries_.OverlapSphere(centre, radius, layerMask))
     out.push_back(ColliderOf(key));
   return out;
 }

@@ -16,9 +16,14 @@ namespace sky {
 // steps it, writes the bodies' placements back and sends the contact and trigger reports.
 //   runtime.AddSystem(std::make_unique<PhysicsSystem>());
 // Bodies and colliders made before the system was added join it at its first step or query.
-// Between steps only what changed is brought up to date: placements and layers the world
-// reports, bodies and colliders that came or went. Fields set from code are looked at by every
-// step and by the first query of each frame.
+//
+// Two Bullet worlds: the simulated one is brought up to date only by the steps (and by a blast,
+// which needs its body's shapes), so what a step does never depends on how many queries ran
+// before it. Queries run against a copy of every collider at its object's placement, which
+// each query brings up to date first; that world is never stepped, and its answers do not
+// depend on its own history (ties between colliders are settled by their handles). Only what changed is looked
+// at: placements and layers the scene reports, colliders that came or went. Fields set from
+// code are looked at by every step and by the first query of each frame.
 class PhysicsSystem : public EngineSystem {
  public:
   PhysicsSystem();
@@ -34,9 +39,9 @@ class PhysicsSystem : public EngineSystem {
   // The scene gone, its physics goes too: the next scene starts in a fresh world.
   void SceneStarting(int buildIndex) override;
 
-  // Brings the Bullet world up to date with the scene: colliders that came, went or changed
+  // Brings the simulated world up to date with the scene: colliders that came, went or changed
   // bodies, placements and layers written by game code, and (when due) changed fields. Steps
-  // and queries call it.
+  // call it; queries never do.
   void Sync();
 
   bullet::PhysicsWorld& world() { return world_; }
@@ -104,6 +109,16 @@ class PhysicsSystem : public EngineSystem {
     Vec3 scale;                 // the object's scale when it was built
     uint32_t revision = 0;
     bool queued = false;        // static: to be synced by the sync under way
+    // The collider as the queries see it: a static body of its own in the query world.
+    struct Copy {
+      bullet::BodyId id;
+      bullet::Pose pose;
+      bullet::ShapeDesc shape;  // without heightfield samples
+      bullet::ShapeDesc own;
+      Vec3 scale;
+      uint32_t revision = 0;
+      bool queued = false;
+    } copy;
   };
 
   static Settings SettingsOf(const Rigidbody& body);
@@ -119,8 +134,10 @@ class PhysicsSystem : public EngineSystem {
                             bullet::ShapeDesc* own, Vec3* scale) const;
   bool ShapeChanged(ColliderRecord& record, const SceneObject* bodyObject);
   // Whether the collider's own fields moved away from what its shape was built from.
-  bool FieldsChanged(const ColliderRecord& record) const;
+  static bool FieldsChanged(const Collider& collider, const bullet::ShapeDesc& own, Vec3 scale,
+                            bool isTrigger, uint32_t revision);
   bullet::ShapeDesc FullShape(const ColliderRecord& record) const;
+  static bullet::ShapeDesc WithHeights(bullet::ShapeDesc shape, const Collider& collider);
   void SyncBody(BodyRecord& record);
   void SyncStatic(ColliderRecord& record);
   void Adopt();
@@ -128,6 +145,12 @@ class PhysicsSystem : public EngineSystem {
   void QueueCollider(ColliderRecord& record);
   void QueueObject(SceneObject& object);
   void CheckFields();
+  // The query world: colliders whose copies are due, and bringing them up to date.
+  void QueueCopy(ColliderRecord& record);
+  void QueueCopies(SceneObject& object);
+  void CheckCopyFields();
+  void SyncCopy(ColliderRecord& record);
+  void SyncQueries();
   void WriteBack();
   void Report();
   void ReportContact(const bullet::ContactEvent& event);
@@ -139,12 +162,17 @@ class PhysicsSystem : public EngineSystem {
   RaycastHit MakeHit(const bullet::RayHit& hit, Collider& collider) const;
 
   bullet::PhysicsWorld world_;
+  bullet::PhysicsWorld queries_{bullet::PhysicsWorld::Use::Queries};
   std::vector<BodyRecord> bodies_;
   std::vector<ColliderRecord> colliders_;
   int unassigned_ = 0;
   bool adopted_ = false;
-  bool fieldsDue_ = true;  // a step or a new frame since fields were last looked at
+  bool fieldsDue_ = true;       // a step since fields were last looked at
+  bool copyFieldsDue_ = true;   // a new frame since the queries last looked at fields
   std::vector<int> queuedBodies_, queuedStatics_;  // slots
+  std::vector<Handle> queuedCopies_;  // colliders
+  // Objects whose changes a query took from the scene, for the next step.
+  std::vector<Handle> changedForStep_;
   std::vector<std::pair<uint64_t, uint64_t>> ignored_;
   std::vector<bullet::ContactEvent> contacts_;
   std::vector<bullet::TriggerEvent> triggers_;

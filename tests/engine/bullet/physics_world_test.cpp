@@ -483,6 +483,29 @@ TEST_F(PhysicsWorldTest, OverlapSphereReturnsEachShapeOnce) {
   EXPECT_THAT(world.OverlapSphere({0, 0.2f, 0}, 1.5f), UnorderedElementsAre(1u, 2u, 3u, 4u));
 }
 
+// Answers follow the shapes, not the order the broadphase's tree hands them over in: shapes in
+// one place tie, and the tie goes to the lowest userData whichever was made or moved first.
+TEST_F(PhysicsWorldTest, QueriesSettleTiesByUserDataWhateverTheTreesHistory) {
+  for (bool lowFirst : {true, false}) {
+    SCOPED_TRACE(lowFirst);
+    PhysicsWorld w(PhysicsWorld::Use::Queries);
+    std::vector<BodyId> bodies;
+    for (uint64_t user : lowFirst ? std::vector<uint64_t>{7, 9} : std::vector<uint64_t>{9, 7})
+      bodies.push_back(w.CreateBody(Body({0, 0, 20}, {Box({1, 1, 1}, user)}, true)));
+    // A detour for one of them, so that the tree was built differently.
+    w.SetPose(bodies[1], {30, 0, 0}, {});
+    w.SetPose(bodies[1], {0, 0, 20}, {});
+    auto hit = w.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->shape, 7u);
+    std::vector<RayHit> all = w.RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].shape, 7u);
+    EXPECT_EQ(all[1].shape, 9u);
+    EXPECT_THAT(w.OverlapSphere({0, 0, 20}, 0.5f), ElementsAre(7u, 9u));
+  }
+}
+
 TEST_F(PhysicsWorldTest, ExplosionPushesAwayAndUpwardsModifierLifts) {
   auto blast = [&](float upwards, Vec3 at, float radius) {
     PhysicsWorld w;

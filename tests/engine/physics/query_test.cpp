@@ -175,14 +175,17 @@ TEST_F(QueryTest, ChangesBetweenQueriesOfOneFrameAreSeenByTheNext) {
        {0, 0, 0}, "Hull@145", "Hull@125"},
       {"the body is placed", [&] { drone->transform().SetPosition({0, 0, 20}); }, {0, 0, 0},
        "Hull@125", "Hull@175"},
+      // A move is the body's, at the next step; its transform follows then.
       {"the body is moved", [&] { drone->GetComponent<Rigidbody>()->MovePosition({0, 0, 30}); },
-       {0, 0, 0}, "Hull@175", "Hull@275"},
+       {0, 0, 0}, "Hull@175", "Hull@175"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(first(c.origin), c.before) << c.what;
     c.change();
     EXPECT_EQ(first(c.origin), c.after) << c.what;
   }
+  RunFrames(2);
+  EXPECT_EQ(first({0, 0, 0}), "Hull@275");
 }
 
 TEST_F(QueryTest, IgnoredPairsAndSeparatedLayersPassThrough) {
