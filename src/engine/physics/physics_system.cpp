@@ -87,6 +87,7 @@ void PhysicsSystem::SceneStarting(int /*buildIndex*/) {
   if (!world_.Restart())
     LogWarning("physics: a body outlived its scene; the next scene shares its world");
   queries_.Restart();
+  if (colliders_.empty()) nextSerial_ = 1;
 }
 
 uint64_t PhysicsSystem::Key(const Object& o) {
@@ -198,6 +199,8 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   r.collider = &collider;
   collider.system_ = this;
   collider.slot_ = static_cast<int>(colliders_.size());
+  r.serial = nextSerial_++;
+  bySerial_[r.serial] = &collider;
   colliders_.push_back(std::move(r));
   ++unassigned_;
   QueueCopy(colliders_.back());
@@ -210,6 +213,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
   Detach(colliders_[slot]);
   --unassigned_;
   queries_.DestroyBody(colliders_[slot].copy.id);
+  bySerial_.erase(colliders_[slot].serial);
   if (slot + 1 != colliders_.size()) {
     colliders_[slot] = std::move(colliders_.back());
     colliders_[slot].collider->slot_ = static_cast<int>(slot);
@@ -480,6 +484,11 @@ void PhysicsSystem::Sync() {
 
 // --- The query world -----------------------------------------------------------------------
 
+Collider* PhysicsSystem::Copied(uint64_t serial) const {
+  auto it = bySerial_.find(serial);
+  return it == bySerial_.end() ? nullptr : it->second;
+}
+
 void PhysicsSystem::QueueCopy(ColliderRecord& r) {
   if (r.copy.queued) return;
   r.copy.queued = true;
@@ -505,6 +514,7 @@ void PhysicsSystem::SyncCopy(ColliderRecord& r) {
   const Collider& c = *r.collider;
   ColliderRecord::Copy& copy = r.copy;
   bullet::ShapeDesc shape = ShapeOf(c, &c.gameObject(), &copy.own, &copy.scale);
+  shape.userData = r.serial;
   const bullet::Pose now = PoseOf(c.transform());
   if (!queries_.IsValid(copy.id)) {
     bullet::BodyDesc d;
@@ -660,7 +670,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, fl
   SyncQueries();
   auto hit = queries_.Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
   if (!hit) return std::nullopt;
-  return MakeHit(*hit, *ColliderOf(hit->shape));
+  return MakeHit(*hit, *Copied(hit->shape));
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
@@ -669,7 +679,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
   std::vector<RaycastHit> out;
   for (const bullet::RayHit& hit :
        queries_.RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers))
-    out.push_back(MakeHit(hit, *ColliderOf(hit.shape)));
+    out.push_back(MakeHit(hit, *Copied(hit.shape)));
   return out;
 }
 std::optional<RaycastHit> PhysicsSystem::RaycastFirst(
@@ -678,18 +688,18 @@ std::optional<RaycastHit> PhysicsSystem::RaycastFirst(
   SyncQueries();
   auto hit = queries_.RaycastFirst(origin, direction, maxDistance, layerMask, includeTriggers,
                                  [&](uint64_t key) {
-                                   const Collider* c = ColliderOf(key);
+                                   const Collider* c = Copied(key);
                                    return c && accept(*c);
                                  });
   if (!hit) return std::nullopt;
-  return MakeHit(*hit, *ColliderOf(hit->shape));
+  return MakeHit(*hit, *Copied(hit->shape));
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask) {
   SyncQueries();
   std::vector<Collider*> out;
   for (uint64_t key : queries_.OverlapSphere(centre, radius, layerMask))
-    out.push_back(ColliderOf(key));
+    out.push_back(Copied(key));
   return out;
 }
 

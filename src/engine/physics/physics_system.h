@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace sky {
 // which needs its body's shapes), so what a step does never depends on how many queries ran
 // before it. Queries run against a copy of every collider at its object's placement, which
 // each query brings up to date first; that world is never stepped, and its answers do not
-// depend on its own history (ties between colliders are settled by their handles). Only what changed is looked
+// depend on its own history (of colliders a ray meets at one distance, the one that joined the
+// scene's physics first wins). Only what changed is looked
 // at: placements and layers the scene reports, colliders that came or went. Fields set from
 // code are looked at by every step and by the first query of each frame.
 class PhysicsSystem : public EngineSystem {
@@ -109,6 +111,8 @@ class PhysicsSystem : public EngineSystem {
     Vec3 scale;                 // the object's scale when it was built
     uint32_t revision = 0;
     bool queued = false;        // static: to be synced by the sync under way
+    // Counts colliders as they join in this scene: the queries' name for it, and their order.
+    uint64_t serial = 0;
     // The collider as the queries see it: a static body of its own in the query world.
     struct Copy {
       bullet::BodyId id;
@@ -146,6 +150,7 @@ class PhysicsSystem : public EngineSystem {
   void QueueObject(SceneObject& object);
   void CheckFields();
   // The query world: colliders whose copies are due, and bringing them up to date.
+  Collider* Copied(uint64_t serial) const;
   void QueueCopy(ColliderRecord& record);
   void QueueCopies(SceneObject& object);
   void CheckCopyFields();
@@ -171,6 +176,8 @@ class PhysicsSystem : public EngineSystem {
   bool copyFieldsDue_ = true;   // a new frame since the queries last looked at fields
   std::vector<int> queuedBodies_, queuedStatics_;  // slots
   std::vector<Handle> queuedCopies_;  // colliders
+  uint64_t nextSerial_ = 1;
+  std::unordered_map<uint64_t, Collider*> bySerial_;
   // Objects whose changes a query took from the scene, for the next step.
   std::vector<Handle> changedForStep_;
   std::vector<std::pair<uint64_t, uint64_t>> ignored_;
