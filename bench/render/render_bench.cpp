@@ -405,7 +405,8 @@ int Main(int argc, char** argv) {
   {
     ContentLoader loader(*content);
     Runtime runtime;
-    const ServicePaths paths{*content, scratch.path(), scratch.path()};
+    // No cache: every run makes its sounds and textures.
+    const ServicePaths paths{*content, scratch.path(), scratch.path(), {}};
     InstallPlaySystems(runtime, paths, playerSettings);
     RenderSystem& render = InstallDesktopSystems(runtime, paths, playerSettings, *renderer);
     std::optional<int> index;

@@ -1,6 +1,10 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "engine/prefs/prefs_store.h"
@@ -31,6 +35,22 @@ SceneObject* MainCameraObject() {
   for (Component* c : FindComponentsOfType(*camera))
     if (c->enabled()) return &c->gameObject();
   return nullptr;
+}
+
+// A recipe's clip: synthesised, or as kept from an earlier run made from the same recipe file.
+std::vector<float> Samples(const sound::SoundRecipe& recipe, const AudioSystem::Options& options) {
+  std::ifstream in(options.contentDir / "sounds" / (recipe.name + ".json"), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in || text.empty()) return sound::Synthesize(recipe);
+  const uint64_t key = FileCache::Hash(text, FileCache::Hash(std::to_string(sound::kSynthesisRate)));
+  const std::vector<uint8_t> bytes = options.cache.Get("sound-" + recipe.name, key, [&] {
+    const std::vector<float> made = sound::Synthesize(recipe);
+    const auto* p = reinterpret_cast<const uint8_t*>(made.data());
+    return std::vector<uint8_t>(p, p + made.size() * sizeof(float));
+  });
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
 }
 
 }  // namespace
@@ -64,7 +84,7 @@ AudioSystem::AudioSystem(Options options)
   const sound::RecipeSet sounds = sound::LoadRecipes(options.contentDir / "sounds");
   for (const sound::SoundRecipe& recipe : sounds.recipes) {
     const sound::ClipId id =
-        device_.CreateClip(recipe.name, sound::Synthesize(recipe), sound::kSynthesisRate);
+        device_.CreateClip(recipe.name, Samples(recipe, options), sound::kSynthesisRate);
     if (id != sound::ClipId::None)
       Assets::RegisterClip(recipe.name, static_cast<float>(device_.ClipLength(id)));
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/file_cache.h"
 #include "engine/core/runtime.h"
 #include "engine/sound/audio_device.h"
 #include "platform/audio.h"
@@ -33,6 +34,8 @@ class AudioSystem : public EngineSystem {
     // kept there and read as they stand, so load the store first. Not owned; it must outlive the
     // system. Null: the default volumes, and slider changes are not saved.
     PrefsStore* settings = nullptr;
+    // Where the synthesised clips are kept between runs (none: made at every start).
+    FileCache cache;
   };
 
   // The settings keys of the sliders ("audio.master", ...) and their values for a new player.

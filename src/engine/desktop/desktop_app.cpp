@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/data_directory.h"
+#include "engine/base/file_cache.h"
 #include "engine/app/scene_choice.h"
 #include "engine/app/script_player.h"
 #include "engine/app/step_replayer.h"
@@ -100,9 +101,10 @@ bool DesktopApp::Open() {
 
 bool DesktopApp::Start(Runtime& runtime, ContentLoader& loader, const PrefsStore& progress) {
   ScreenSize::Set(window_->width(), window_->height());
-  InstallPlaySystems(runtime, {content_, data_, config_}, settings_);
+  const ServicePaths paths{content_, data_, config_, CacheDirectory(options_.dataDir)};
+  InstallPlaySystems(runtime, paths, settings_);
   runtime.System<SettingsSystem>()->SetDisplay(display_.get());
-  InstallDesktopSystems(runtime, {content_, data_, config_}, settings_, *renderer_);
+  InstallDesktopSystems(runtime, paths, settings_, *renderer_);
 
   if (auto e = loader.Install(runtime)) {
     std::fprintf(stderr, "%s\n", e->c_str());

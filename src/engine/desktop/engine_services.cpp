@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/audio/register_clip_names.h"
+#include "engine/base/file_cache.h"
 #include "engine/content/content_root.h"
 #include "engine/device/url_opener.h"
 #include "engine/gfx/named_textures.h"
@@ -70,10 +71,23 @@ RenderSystem& InstallDesktopSystems(Runtime& runtime, const ServicePaths& paths,
   AudioSystem::Options audio;
   audio.contentDir = paths.content;
   audio.settings = &settings;
+  const FileCache cache(paths.cache);
+  audio.cache = cache;
   runtime.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
   auto* render = runtime.AddSystem(std::make_unique<RenderSystem>(renderer));
-  for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes())
-    render->AddTexture(std::string(t.name), gfx::MakeNamedTexture(t.name));
+  for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes()) {
+    // Painted once, then kept: the painting is the slow part of a start.
+    const size_t bytes = static_cast<size_t>(t.width) * t.height * 4;
+    std::vector<uint8_t> rgba = cache.Get("texture-" + std::string(t.name),
+                                          FileCache::Hash(std::to_string(bytes), FileCache::Hash(t.name)),
+                                          [&] { return gfx::MakeNamedTexture(t.name).rgba; });
+    gfx::Image image(t.width, t.height);
+    if (rgba.size() == bytes)
+      image.rgba = std::move(rgba);
+    else
+      image = gfx::MakeNamedTexture(t.name);
+    render->AddTexture(std::string(t.name), image);
+  }
   return *render;
 }
 

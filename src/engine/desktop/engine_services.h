@@ -22,6 +22,8 @@ struct ServicePaths {
   std::filesystem::path content;
   std::filesystem::path data;
   std::filesystem::path config;
+  // Where sounds and textures made at start are kept between runs; empty: made every time.
+  std::filesystem::path cache;
 };
 
 // Makes the engine modules' component types known by name to scene files: bodies and
