@@ -62,9 +62,9 @@ TEST_F(FileCacheTest, ADamagedEntryIsMadeAgainAndReplaced) {
   };
   const Case cases[] = {
       {"a byte of the data changed", [](std::vector<uint8_t>& f) { f.back() ^= 0x40; }},
-      {"cut short", [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }},
+      {"cut short", [](std::vector<uint8_t>& f) { f.erase(f.end() - 3, f.end()); }},
       {"longer", [](std::vector<uint8_t>& f) { f.push_back(0); }},
-      {"only the start of the header", [](std::vector<uint8_t>& f) { f.resize(12); }},
+      {"only the start of the header", [](std::vector<uint8_t>& f) { f.erase(f.begin() + 12, f.end()); }},
       {"empty", [](std::vector<uint8_t>& f) { f.clear(); }},
       {"another kind of file", [](std::vector<uint8_t>& f) { f[0] = '{'; }},
       {"made by another build", [](std::vector<uint8_t>& f) { f[8] ^= 1; }},
