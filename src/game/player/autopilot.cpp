@@ -206,23 +206,17 @@ Autopilot::Line Autopilot::ShotLine(bool nearby) const {
   return {muzzle, Normalized(aimPoint - muzzle)};
 }
 
-float Autopilot::HighestGround(Vec3 at, Vec3 heading) {
-  Vec3 ahead = heading;
-  ahead.y = 0;
-  ahead = SqrLength(ahead) > 0 ? Normalized(ahead) * kLookAhead : Vec3::zero();
-  float highest = -Mathf::Infinity;
+float Autopilot::LandHeight(Vec3 at) {
   // Probing down, the nearest ground is the highest.
-  for (const Vec3 spot : {at, at + ahead}) {
-    RaycastHit hit;
-    if (Physics::RaycastFirst(Vec3(spot.x, kGroundProbeTop, spot.z), Vec3::down(), &hit,
-                              kGroundProbe, [](const Collider& c) {
-                                const Rigidbody* body = c.attachedRigidbody();
-                                return (body ? body->gameObject() : c.gameObject())
-                                    .CompareTag("Terrain");
-                              }))
-      highest = Mathf::Max(highest, hit.point.y);
-  }
-  return highest;
+  RaycastHit hit;
+  if (Physics::RaycastFirst(Vec3(at.x, kGroundProbeTop, at.z), Vec3::down(), &hit, kGroundProbe,
+                            [](const Collider& c) {
+                              const Rigidbody* body = c.attachedRigidbody();
+                              return (body ? body->gameObject() : c.gameObject())
+                                  .CompareTag("Terrain");
+                            }))
+    return hit.point.y;
+  return -Mathf::Infinity;
 }
 
 Autopilot::Controls Autopilot::Fly() {
@@ -281,15 +275,21 @@ Autopilot::Controls Autopilot::Fly() {
   // Rising land below or just ahead: climb over it rather than fly or aim into it. The land
   // changes slowly under a helicopter, so a look every few steps will do.
   if (--groundCheck_ <= 0) {
-    ground_ = HighestGround(position, me.forward());
+    Vec3 ahead = me.forward();
+    ahead.y = 0;
+    ahead = SqrLength(ahead) > 0 ? Normalized(ahead) * kLookAhead : Vec3::zero();
+    groundUnder_ = LandHeight(position);
+    groundAhead_ = LandHeight(position + ahead);
+    ground_ = Mathf::Max(groundUnder_, groundAhead_);
     groundCheck_ = kGroundCheckSteps;
   }
   if (ground_ + kGroundClearance > position.y) {
     pitchGoal = Mathf::Min(pitchGoal, -kClimbPitch);
     stick = Mathf::Max(stick, kClimbStick);
-    // A mountainside higher than the gunship climbs: pressing on only wedges it into the slope.
-    // Back away from it and turn along it.
-    if (ground_ + kGroundClearance > kCeiling) {
+    // A mountainside rising ahead higher than the gunship climbs: pressing on only wedges it
+    // into the slope. Back away from it and turn along it. (High land that rises no further is
+    // no wall: it is flown over at the top of the climb, and turning there would never end.)
+    if (groundAhead_ + kGroundClearance > kCeiling && groundAhead_ > groundUnder_) {
       stick = -kClimbStick;
       yawStep = kWallTurn;
     }

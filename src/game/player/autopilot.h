@@ -63,8 +63,8 @@ class Autopilot : public Behaviour {
   static Vec3 AimPoint(const SceneObject& enemy);
   Vec3 Lead(Vec3 muzzle);
   Line ShotLine(bool nearby) const;
-  // The height of the land (not the sea) below `at` and a little ahead along `heading`.
-  static float HighestGround(Vec3 at, Vec3 heading);
+  // The height of the land (not the sea) below `at`.
+  static float LandHeight(Vec3 at);
   Controls Fly();
   // Against ground and sea targets: no hovering in front of their guns. Runs in, passes over
   // and extends before turning back.
@@ -85,7 +85,9 @@ class Autopilot : public Behaviour {
   bool tracking_ = false;
   double nextChoice_ = 0;
   bool holding_ = false;  // the override is ours
-  float ground_ = 0;      // the land's height at the last look
+  float ground_ = 0;       // the land's height below or a little ahead at the last look
+  float groundUnder_ = 0;  // the land's height below at the last look
+  float groundAhead_ = 0;  // and a little ahead
   int groundCheck_ = 0;   // physics steps to the next look
   double extendUntil_ = 0;  // flying on past a ground target until then
   double nextMedkit_ = 0;

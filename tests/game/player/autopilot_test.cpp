@@ -55,5 +55,22 @@ TEST_F(AutopilotTest, BacksAwayFromAMountainsideTooHighToClimbInsteadOfWedgingIn
   EXPECT_LT(player->transform().position().z, 20);
 }
 
+TEST_F(AutopilotTest, HoldsItsWayOverHighLandThatRisesNoFurther) {
+  // High land under the gunship and ahead, but none higher: no wall to go round, only the
+  // climb, and the drone beyond draws it on. (Turning there would never end: every way looks
+  // the same.)
+  SceneObject* player = Gunship({0, 108, 0});
+  Land({0, 45, 200}, {600, 90, 600});  // its top at 90, within 20 of the gunship
+  StillDrone({0, 100, 450});
+  Fly(player);
+  float widest = 0;
+  for (double end = Time::time() + 5; Time::time() < end;) {
+    Steps();
+    widest = Mathf::Max(widest,
+                        Mathf::Abs(Mathf::DeltaAngle(0, player->transform().eulerAngles().y)));
+  }
+  EXPECT_LT(widest, 20) << "it kept facing the drone";
+}
+
 }  // namespace
 }  // namespace sky::test
