@@ -64,6 +64,13 @@ constexpr float kGroundClearance = 18;
 constexpr float kNearTarget = 6;
 // The highest the gunship climbs, as a player soon learns, less a little room.
 constexpr float kCeiling = 105;
+// Seconds over which a climb must gain some height to go on.
+constexpr double kClimbCheck = 2;
+constexpr float kClimbGain = 2;
+// Seen moving faster than this (units a second, over several looks), an aircraft is not worth
+// a chase; each look weighs in by this share.
+constexpr float kOutrunSpeed = 60;
+constexpr float kPaceBlend = 0.2f;
 
 // The top of the land (not the sea) at a point's x and z, or far below when there is none.
 float LandHeight(Vec3 at) {
@@ -122,8 +129,12 @@ bool HumanPilot::Hidden(const SceneObject& enemy, Vec3 at) const {
         thing->CompareTag("AirEnemy") || thing->CompareTag("bullet") ||
         thing->CompareTag("missile"))
       continue;
-    // Within a few metres of it: its own parts or the ground it stands on.
-    return hit.distance < distance - kNearTarget;
+    // Within a few metres of it, or within its own size: its own parts, or the ground it
+    // stands on or has flown into, from which a part of it still shows.
+    float near = kNearTarget;
+    if (const auto* box = enemy.GetComponent<BoxCollider>())
+      near = Mathf::Max(near, 0.5f * Length(Scale(box->size, enemy.transform().lossyScale())));
+    return hit.distance < distance - near;
   }
   return false;
 }
@@ -148,12 +159,14 @@ void HumanPilot::LookAtScreen(double now) {
       // The error turns the whole line of sight a little, so it grows with the distance.
       const Vec3 toward = at - me;
       const Quat wander = Quat::Euler(Vec3(-aimError_.y, aimError_.x, 0));
-      Sighting s{Ref<SceneObject>(enemy), me + wander * toward, {}, tag[0] == 'A', distance,
+      Sighting s{Ref<SceneObject>(enemy), me + wander * toward, {}, {}, tag[0] == 'A', distance,
                  Hidden(*enemy, at)};
       if (last)
         for (const Sighting& before : last->enemies)
-          if (before.enemy.get() == enemy && now > last->time)
+          if (before.enemy.get() == enemy && now > last->time) {
             s.velocity = (s.position - before.position) / static_cast<float>(now - last->time);
+            s.pace = Lerp(before.pace, s.velocity, kPaceBlend);
+          }
       look.enemies.push_back(std::move(s));
     }
   look.health =
@@ -248,15 +261,33 @@ void HumanPilot::Fly(const Look& seen, double now) {
     if (elevation < steepest) steep_ = false;
     const float roomNeeded =
         Mathf::Max(closeIn, Mathf::Abs(rise) / std::tan(steepest * Mathf::Deg2Rad));
-    // Behind something: close in, to see it over or past what is in the way.
-    const float keep = pick->hidden ? closeIn * 1.5f
-                                    : Mathf::Max(pick->air ? standOff : standOff * 1.2f, roomNeeded);
-    forward = level > keep && Mathf::Abs(off.x) < 50;
-    back = level < closeIn;
+    // Behind something: close in, and if it is still hidden fly on over it, to see it past
+    // what is in the way (hovering near something hidden shows nothing new).
+    const float keep =
+        pick->hidden ? 0 : Mathf::Max(pick->air ? standOff : standOff * 1.2f, roomNeeded);
+    // A jet is far faster than the gunship: chasing one only leads away from the fight, and it
+    // comes back on its own. Out of the gun's reach, turn to face it and wait.
+    const bool outrun =
+        pick->air && Length(pick->pace) > kOutrunSpeed && pick->distance > gunRange;
+    forward = level > keep && Mathf::Abs(off.x) < 50 && !outrun;
+    back = level < closeIn && !pick->hidden;
+    if (!steep_) toppedOut_ = false;
+    if (steep_ && rise > 0 && !toppedOut_) {
+      // Climbing toward it: a climb that gains nothing over a while has reached the top, which
+      // a player sees on the screen as the land below staying as it is.
+      if (now >= climbCheck_) {
+        if (climbCheck_ > 0 && now - climbCheck_ < kClimbCheck && me.y < climbFrom_ + kClimbGain)
+          toppedOut_ = true;
+        climbFrom_ = me.y;
+        climbCheck_ = now + kClimbCheck;
+      }
+    } else {
+      climbCheck_ = 0;
+    }
     if (steep_) {
       // Far above: the nose up and flying on is how the gunship climbs toward its height; at
       // the top of the climb, or far below, back away on the level until there is room.
-      const bool climb = rise > 0 && me.y < kCeiling;
+      const bool climb = rise > 0 && me.y < kCeiling && !toppedOut_;
       noseUp = climb;
       noseDown = false;
       forward = climb;

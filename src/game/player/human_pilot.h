@@ -39,6 +39,7 @@ class HumanPilot : public Behaviour {
     Ref<SceneObject> enemy;
     Vec3 position;  // where it thinks the enemy is, aim error included
     Vec3 velocity;  // from its last two looks
+    Vec3 pace;      // the same over several looks, steadier
     bool air = false;
     float distance = 0;
     // Land, a house or the like lies between the gunship and it: the screen shows the
@@ -94,6 +95,9 @@ class HumanPilot : public Behaviour {
   bool yawKnown_ = false;
   float yawRate_ = 0;   // degrees a second, as the world turns past the screen
   bool steep_ = false;  // the target is too far above or below to aim at from here
+  bool toppedOut_ = false;  // climbing toward it gains no more height
+  double climbCheck_ = 0;   // when the climb is next judged, 0 while not climbing
+  float climbFrom_ = 0;     // the height at the last judgement
   int escapeSide_ = 0;  // turning away from a hillside too high to climb: -1 left, +1 right
 };
 

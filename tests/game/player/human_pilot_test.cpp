@@ -135,7 +135,7 @@ TEST_F(HumanPilotTest, ClimbsTowardAnEnemyFarAboveAndBacksOffFromOneAboveItsReac
     SceneObject* player = Gunship({0, c.height, 0});
     SceneObject* drone = StillDrone({0, c.height + 45, 20});
     HumanPilot* pilot = Fly(player);
-    RunFor(3);
+    RunFor(1.5);
     EXPECT_EQ(pilot->hands().held(Key::NoseUp), c.climbs);
     EXPECT_EQ(pilot->hands().held(Key::FlyForward), c.climbs);
     EXPECT_EQ(pilot->hands().held(Key::FlyBack), !c.climbs);
@@ -143,6 +143,50 @@ TEST_F(HumanPilotTest, ClimbsTowardAnEnemyFarAboveAndBacksOffFromOneAboveItsReac
     Destroy(drone);
     Steps();
   }
+}
+
+TEST_F(HumanPilotTest, BacksOffOnceAClimbTowardAnEnemyAboveGainsNothing) {
+  // Just under the top of its climb, with a drone far above: the climb soon stops gaining
+  // height, and it backs away for room instead of hanging there with the nose up.
+  SceneObject* player = Gunship({0, 104, 0});
+  StillDrone({0, 150, 30});
+  HumanPilot* pilot = Fly(player);
+  RunFor(8);
+  EXPECT_TRUE(pilot->hands().held(Key::FlyBack));
+  EXPECT_FALSE(pilot->hands().held(Key::FlyForward));
+}
+
+TEST_F(HumanPilotTest, WaitsForAJetOutOfReachRatherThanChaseIt) {
+  // An aircraft far ahead crossing from left to right: a slow one it flies after, a jet it
+  // faces and lets come back.
+  for (const float speed : {10.0f, 120.0f}) {
+    SCOPED_TRACE(speed);
+    SceneObject* player = Gunship({0, 70, 0});
+    SceneObject* plane = StillDrone({-300, 90, 900});
+    HumanPilot* pilot = Fly(player);
+    bool chased = false;
+    for (double start = Time::time(), end = start + 5; Time::time() < end;) {
+      plane->transform().SetPosition(plane->transform().position() + Vec3(speed * kStep, 0, 0));
+      Steps();
+      // Its first looks cannot tell yet how fast it goes.
+      if (Time::time() - start > 2) chased = chased || pilot->hands().held(Key::FlyForward);
+    }
+    EXPECT_EQ(chased, speed < 60);
+    Destroy(player);
+    Destroy(plane);
+    Steps();
+  }
+}
+
+TEST_F(HumanPilotTest, FliesOnPastAHouseThatStillHidesTheTargetUpClose) {
+  SceneObject* player = Gunship({0, 70, 0});
+  SceneObject* house = CreateObject("house");
+  house->transform().SetPosition({0, 70, 30});
+  house->AddComponent<BoxCollider>()->size = {30, 30, 10};
+  StillDrone({0, 72, 60});
+  HumanPilot* pilot = Fly(player);
+  RunFor(2);
+  EXPECT_TRUE(pilot->hands().held(Key::FlyForward)) << "hovering here shows nothing new";
 }
 
 }  // namespace
