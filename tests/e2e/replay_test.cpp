@@ -153,15 +153,20 @@ TEST_F(ReplayTest, AScriptedFightPlaysBackItsStepsAndDiffersWithoutThem) {
   EXPECT_NE(w.out.find("MISMATCH at during frame 5"), std::string::npos) << w.out;
 }
 
-TEST_F(ReplayTest, AFightRevivedByAVideoLoadedInTheMenuPlaysBackTheSame) {
-  // The player's ad settings: slow loads and short videos. The menu waits until the video has
-  // loaded (the networks start, then ask, 20 s each), the loading panel's card is closed, the
-  // gunship is left to the enemies with one point of health, and the lost fight takes the
-  // video: revived, it goes on. A fresh start at the fight would have no video by then.
-  fs::create_directories(dataDir_);
-  WriteText(dataDir_ / "ads.json", R"({"first": {"readySeconds": 20}, "videoSeconds": 3})");
-  const std::string script = Write("video.json", R"({"scene": "main menu", "frames": 7000,
-    "seed": 3, "steps": [
+TEST_F(ReplayTest, AFightRevivedByAVideoAskedForInTheMenuPlaysBackTheSame) {
+  // The gunship is left to the enemies with one point of health, and the lost fight takes a
+  // video (the player's ad settings make videos short): revived, it goes on. The ads it finds
+  // come from the menu, where a fresh start at the fight would find none: in the first case
+  // the video has loaded there (loads take 20 s; the loading panel's card is closed), in the
+  // second the fight starts before the menu's first request for one.
+  struct Case {
+    const char* name;
+    const char* ads;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"the video loaded in the menu", R"({"first": {"readySeconds": 20}, "videoSeconds": 3})",
+       R"("frames": 7000, "steps": [
       {"frame": 2900, "call": "MainMenuManager", "method": "LevelFunc", "arg": 0},
       {"frame": 3500, "input": {"keys": {"escape": true}}},
       {"frame": 3502, "input": {"keys": {"escape": false}}},
@@ -169,26 +174,42 @@ TEST_F(ReplayTest, AFightRevivedByAVideoLoadedInTheMenuPlaysBackTheSame) {
       {"frame": 3810, "setClass": "GlobalGameState", "field": "myhealth", "value": 1},
       {"frame": 6600, "call": "GameManager", "method": "GamePlayFun", "arg": "WatchAds"},
       {"frame": 6850, "input": {"keys": {"escape": true}}},
-      {"frame": 6852, "input": {"keys": {"escape": false}}}],
-    "print": {"fields": ["GlobalGameState.myhealth", "GameManager:GameManager.isFail"]}})");
-  const RunResult s = Binary({"--headless", "--script", script, "--data-dir", dataDir_.string()});
-  ASSERT_EQ(s.code, 0) << s.err;
-  EXPECT_EQ(Report(s)["fields"]["GameManager:GameManager.isFail"], false) << s.out;
-  const std::vector<fs::path> files = Recordings();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_NE(files[0].filename().string().find("_mission-0_unfinished"), std::string::npos)
-      << "a revived fight is undecided again: " << files[0];
-  std::string error;
-  const std::optional<ReplayRecording> r = ReplayFile::Read(files[0], error);
-  ASSERT_TRUE(r) << error;
-  std::vector<std::string> notes;
-  for (const ReplayFrame& f : r->frames) notes.insert(notes.end(), f.during.begin(), f.during.end());
-  for (const char* note : {"button WatchAds", "ad first video completed"})
-    EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
+      {"frame": 6852, "input": {"keys": {"escape": false}}}])"},
+      {"the menu's first request still to come", R"({"videoSeconds": 3})",
+       R"("frames": 3400, "steps": [
+      {"frame": 30, "call": "MainMenuManager", "method": "LevelFunc", "arg": 0},
+      {"frame": 420, "call": "GameManager", "method": "GamePlayFun", "arg": "OK"},
+      {"frame": 430, "setClass": "GlobalGameState", "field": "myhealth", "value": 1},
+      {"frame": 3000, "call": "GameManager", "method": "GamePlayFun", "arg": "WatchAds"},
+      {"frame": 3250, "input": {"keys": {"escape": true}}},
+      {"frame": 3252, "input": {"keys": {"escape": false}}}])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataDir_);
+    fs::create_directories(dataDir_);
+    WriteText(dataDir_ / "ads.json", c.ads);
+    const std::string script = Write("video.json", std::string(R"({"scene": "main menu",
+      "seed": 3, "print": {"fields": ["GameManager:GameManager.isFail"]}, )") + c.steps + "}");
+    const RunResult s = Binary({"--headless", "--script", script, "--data-dir", dataDir_.string()});
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(Report(s)["fields"]["GameManager:GameManager.isFail"], false) << s.out;
+    const std::vector<fs::path> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].filename().string().find("_mission-0_unfinished"), std::string::npos)
+        << "a revived fight is undecided again: " << files[0];
+    std::string error;
+    const std::optional<ReplayRecording> r = ReplayFile::Read(files[0], error);
+    ASSERT_TRUE(r) << error;
+    std::vector<std::string> notes;
+    for (const ReplayFrame& f : r->frames) notes.insert(notes.end(), f.during.begin(), f.during.end());
+    for (const char* note : {"button WatchAds", "ad first video completed"})
+      EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
 
-  const RunResult p = Replay(files[0]);
-  EXPECT_EQ(p.code, 0) << p.out << p.err;
-  ExpectMatch(p.out, "mission 0", "unfinished");
+    const RunResult p = Replay(files[0]);
+    EXPECT_EQ(p.code, 0) << p.out << p.err;
+    ExpectMatch(p.out, "mission 0", "unfinished");
+  }
 }
 
 TEST_F(ReplayTest, ABossFightIsRecordedAndPlaysBackTheSame) {
