@@ -62,6 +62,28 @@ class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
   const PhysicsWorld& world_;
 };
 
+// Bullet's world, which asks the game's world before each of its two sweeps of fast bodies
+// (predicted contacts, then the clamping of motions) which bodies need one.
+class PhysicsWorld::DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+
+ protected:
+  void createPredictiveContacts(btScalar dt) override {
+    owner_.PickSweeps(dt, false);
+    btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+  }
+  void integrateTransforms(btScalar dt) override {
+    owner_.PickSweeps(dt, true);
+    btDiscreteDynamicsWorld::integrateTransforms(dt);
+  }
+
+ private:
+  PhysicsWorld& owner_;
+};
+
 // Object-level test shared by the queries; the shape-level test follows in each callback.
 class PhysicsWorld::QueryFilter {
  public:
@@ -246,8 +268,8 @@ void PhysicsWorld::BuildBulletWorld() {
   if (use_ == Use::Queries) broadphase->m_deferedcollide = true;
   broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(),
+                                           solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   // Sleeping and static objects keep their boxes; teleports update them one by one.
   world_->setForceUpdateAllAabbs(false);
@@ -570,6 +592,7 @@ void PhysicsWorld::ApplyGravity(BodyRecord& body) {
 void PhysicsWorld::UpdateContinuous(BodyRecord& body) {
   btRigidBody& rb = *body.rigid;
   if (body.motion != Motion::Dynamic || body.solid.empty()) {
+    body.sweepMotion = 0.0f;
     rb.setCcdMotionThreshold(0.0f);
     return;
   }
@@ -577,7 +600,8 @@ void PhysicsWorld::UpdateContinuous(BodyRecord& body) {
   for (uint32_t shape : body.solid) radius = std::min(radius, InscribedRadius(shapes_[shape].desc));
   radius = std::max(radius, 1e-3f);
   rb.setCcdSweptSphereRadius(radius);
-  rb.setCcdMotionThreshold(body.continuous ? kForcedSweepMotion : radius);
+  body.sweepMotion = body.continuous ? kForcedSweepMotion : radius;
+  rb.setCcdMotionThreshold(body.sweepMotion);
 }
 
 void PhysicsWorld::UpdateAggregates(BodyRecord& body) {
@@ -959,6 +983,91 @@ void PhysicsWorld::IgnoreCollision(uint64_t shapeA, uint64_t shapeB, bool ignore
 }
 
 // --- Stepping --------------------------------------------------------------------------------
+
+// Objects near a sweep that Bullet would test it against: not the body itself, not triggers,
+// nothing the pair filter keeps apart, and ground only where it rises to the sweep.
+class PhysicsWorld::SweepCandidates : public btBroadphaseAabbCallback {
+ public:
+  SweepCandidates(const PhysicsWorld& world, uint32_t body, const btVector3& min,
+                  const btVector3& max)
+      : world_(world), body_(body), min_(min), max_(max) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (found_) return false;
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const int index = other->getUserIndex();
+    if (index < 0 || static_cast<uint32_t>(index) == body_) return true;
+    if (!other->hasContactResponse()) return true;
+    if (!world_.ObjectsMayTouch(world_.bodies_[body_].rigid.get(), other)) return true;
+    const int own = other->getUserIndex2();
+    if (own >= 0 && world_.shapes_[own].desc.kind == ShapeDesc::Kind::Heightfield &&
+        AboveGround(world_.shapes_[own], world_.bodies_[index].rigid->getWorldTransform(), min_,
+                    max_)) {
+      return true;
+    }
+    found_ = true;
+    return false;
+  }
+
+  bool found() const { return found_; }
+
+ private:
+  const PhysicsWorld& world_;
+  uint32_t body_;
+  btVector3 min_, max_;
+  bool found_ = false;
+};
+
+bool PhysicsWorld::AboveGround(const ShapeRecord& field, const btTransform& pose,
+                               const btVector3& min, const btVector3& max) {
+  const ShapeDesc& d = field.desc;
+  // The box in the grid's own axes, corner at the origin (conservative when turned).
+  const btTransform toGrid = (pose * ToBt(d.localPosition, d.localRotation)).inverse();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 hi = -lo;
+  for (int corner = 0; corner < 8; ++corner) {
+    const btVector3 p = toGrid * btVector3(corner & 1 ? max.x() : min.x(),
+                                           corner & 2 ? max.y() : min.y(),
+                                           corner & 4 ? max.z() : min.z());
+    lo.setMin(p);
+    hi.setMax(p);
+  }
+  const int lastX = d.samplesX - 1;
+  const int lastZ = d.samplesZ - 1;
+  const int i0 = std::max(0, static_cast<int>(std::floor(lo.x() / d.cellSize)));
+  const int i1 = std::min(lastX, static_cast<int>(std::ceil(hi.x() / d.cellSize)));
+  const int j0 = std::max(0, static_cast<int>(std::floor(lo.z() / d.cellSize)));
+  const int j1 = std::min(lastZ, static_cast<int>(std::ceil(hi.z() / d.cellSize)));
+  if (i0 > i1 || j0 > j1) return true;  // beside the grid
+  float highest = -BT_LARGE_FLOAT;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i)
+      highest = std::max(highest, d.heights[static_cast<size_t>(j) * d.samplesX + i]);
+  // Room for the ground's collision margin.
+  return lo.y() > highest + 0.1f;
+}
+
+void PhysicsWorld::PickSweeps(float dt, bool solved) {
+  for (uint32_t i = 0; i < bodies_.size(); ++i) {
+    BodyRecord& body = bodies_[i];
+    if (!body.alive || body.sweepMotion <= 0.0f || !body.rigid->isActive()) continue;
+    btRigidBody& rb = *body.rigid;
+    // The path Bullet is about to sweep: to the pose it predicted for the step before the
+    // solver ran, along the solved velocity after.
+    const btVector3 from = rb.getWorldTransform().getOrigin();
+    const btVector3 to = solved ? from + rb.getLinearVelocity() * dt
+                                : rb.getInterpolationWorldTransform().getOrigin();
+    btVector3 min = from, max = from;
+    min.setMin(to);
+    max.setMax(to);
+    const float reach = rb.getCcdSweptSphereRadius() + 0.1f + 0.05f * from.distance(to);
+    min -= btVector3(reach, reach, reach);
+    max += btVector3(reach, reach, reach);
+    SweepCandidates candidates(*this, i, min, max);
+    broadphase_->aabbTest(min, max, candidates);
+    rb.setCcdMotionThreshold(candidates.found() ? body.sweepMotion : 0.0f);
+  }
+}
 
 void PhysicsWorld::Step(float dt) {
   contactStarts_.clear();

@@ -196,6 +196,7 @@ class PhysicsWorld {
     uint32_t collideMask = 0;                   // layers they collide with
     bool solidIgnores = false;
     Vec3 stepVelocity;  // going into the last step
+    float sweepMotion = 0;  // motion per step above which the body sweeps (0: never)
   };
 
   class PairFilter;
@@ -203,6 +204,8 @@ class PhysicsWorld {
   class RayCollector;
   class SweepCollector;
   class OverlapCollector;
+  class SweepCandidates;
+  class DynamicsWorld;
 
   BodyRecord* Find(BodyId id);
   const BodyRecord* Find(BodyId id) const;
@@ -239,6 +242,12 @@ class PhysicsWorld {
   TriggerEvent MakeTriggerEvent(TriggerEvent::Kind kind, uint64_t key) const;
   void ForgetPairs(uint32_t shape);
   void ApplyMotionFlags(BodyRecord& body);
+  // Sweeps cost most of a step full of rounds, and a sweep that meets nothing changes nothing:
+  // before each of Bullet's sweeps, a fast body sweeps only if something it may touch lies near
+  // its path (ground only where it rises to the path). `solved`: the sweep after the solver.
+  void PickSweeps(float dt, bool solved);
+  static bool AboveGround(const ShapeRecord& field, const btTransform& pose, const btVector3& min,
+                          const btVector3& max);
   void ApplyGravity(BodyRecord& body);
 
   Use use_;

@@ -564,6 +564,47 @@ TEST_F(PhysicsWorldTest, HeightfieldStopsAFallingBallAtTheTerrainHeight) {
   EXPECT_EQ(ContactsBetween(1, 2), 1u);
 }
 
+// Rounds fly most of their way far from everything, where they need no sweep, and must still
+// be caught by thin ground where they come down: a flat field with one spike a sample wide that
+// stands in the path of the steep shots and under that of the flat one.
+TEST_F(PhysicsWorldTest, FastRoundsAreCaughtByTheGroundTheyComeDownOn) {
+  struct Shot {
+    Vec3 from, velocity;
+    float stopsBelow;  // the round's height when it is caught, at most
+  };
+  const Shot shots[] = {
+      {{2, 200, 2}, {0, -900, 0}, 1.0f},     // straight down onto the flat
+      {{20, 150, 20}, {0, -800, 0}, 10.2f},  // straight down onto the spike's top
+      {{-300, 40, 20}, {800, -100, 0}, 10.2f},  // a slant into the spike's side
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.from.x);
+    PhysicsWorld w;
+    w.SetGravity({0, 0, 0});
+    ShapeDesc field;
+    field.kind = ShapeDesc::Kind::Heightfield;
+    field.samplesX = field.samplesZ = 41;
+    field.heights.assign(41 * 41, 0.0f);
+    field.heights[20 * 41 + 20] = 10.0f;  // the spike at (20, 20)
+    field.cellSize = 1.0f;
+    field.userData = 1;
+    w.CreateBody(Body({0, 0, 0}, {field}, true));
+    BodyDesc d = Body(shot.from, {Sphere(0.05f, 2)});
+    d.mass = 0.01f;
+    d.continuous = true;
+    BodyId round = w.CreateBody(d);
+    w.SetVelocity(round, shot.velocity);
+    bool hit = false;
+    for (int i = 0; i < 60 && !hit; ++i) {
+      w.Step();
+      for (const ContactEvent& e : w.ContactStarts()) hit = hit || e.shapeA == 1 || e.shapeB == 1;
+    }
+    EXPECT_TRUE(hit);
+    EXPECT_LT(w.GetPose(round).position.y, shot.stopsBelow);
+    EXPECT_GT(w.GetPose(round).position.y, -0.5f);
+  }
+}
+
 TEST_F(PhysicsWorldTest, SetShapesKeepsPairsOfShapesThatStay) {
   world.SetGravity({0, 0, 0});
   AddStatic({0, 0, 0}, {Trigger(Box({2, 2, 2}, 10))});
