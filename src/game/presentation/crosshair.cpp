@@ -31,6 +31,8 @@ void Crosshair::Start() {
 
 void Crosshair::Update() {
   onTarget = false;
+  // Only the ring's colour follows it: with nothing drawn, nobody needs the ray.
+  if (!GUI::Shown()) return;
   const Camera* cam = Camera::main();
   if (!cam) return;
   const Vec2 aim = AimPoint();

@@ -17,7 +17,7 @@ class Crosshair : public Behaviour {
   Color color{1, 1, 1, 0.85f};
   Color onTargetColor{1, 0.25f, 0.2f, 1};
   Texture ring;           // "crosshair"
-  bool onTarget = false;  // an enemy lies under the crosshair
+  bool onTarget = false;  // an enemy lies under the crosshair (looked for while it is drawn)
 
   // The middle of the screen in GUI pixels (y down), where the rounds go.
   static Vec2 AimPoint();
