@@ -171,7 +171,19 @@ struct SpriteRecord {
     t.magFilter = static_cast<uint32_t>(magFilter);
     t.rgba.resize(size_t{t.width} * t.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    if (format == GL_R8) {
+      // Text: one byte of coverage a texel, read by the game as white with that alpha.
+      std::vector<uint8_t> coverage(size_t{t.width} * t.height);
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+      for (size_t i = 0; i < coverage.size(); ++i) {
+        t.rgba[i * 4] = t.rgba[i * 4 + 1] = t.rgba[i * 4 + 2] = 255;
+        t.rgba[i * 4 + 3] = coverage[i];
+      }
+    } else {
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    }
     return slot->second;
   }
 

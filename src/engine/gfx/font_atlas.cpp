@@ -104,12 +104,9 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(std::span<const uint8_t> fontFile, in
     (width <= height ? width : height) *= 2;
   }
 
-  atlas->image_ = Image(width, height);
-  for (size_t i = 0; i < coverage.size(); ++i) {
-    uint8_t* p = &atlas->image_.rgba[i * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = coverage[i];
-  }
+  atlas->width_ = width;
+  atlas->height_ = height;
+  atlas->coverage_ = std::move(coverage);
   float w = static_cast<float>(width), h = static_cast<float>(height);
   for (size_t r = 0; r < kRangeCount; ++r) {
     for (int k = 0; k < kRanges[r].count; ++k) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/gfx/frame_desc.h"
-#include "engine/gfx/image.h"
 #include "platform/math.h"
 
 namespace sky::gfx {
@@ -21,8 +20,9 @@ struct GlyphQuad {
   Rect uv;
 };
 
-// The glyphs of one font baked at one pixel size into an image (white, coverage in alpha).
-// Covers Latin-1 and a few symbols; other characters show as '?'. Pure CPU.
+// The glyphs of one font baked at one pixel size into an image of coverage, one byte a pixel
+// (drawn as white whose alpha is the coverage). Covers Latin-1 and a few symbols; other
+// characters show as '?'. Pure CPU.
 class FontAtlas {
  public:
   // Bakes from the bytes of a TrueType or OpenType (CFF) file. nullptr with error on failure.
@@ -33,7 +33,10 @@ class FontAtlas {
   float ascent() const { return ascent_; }    // above the baseline, positive
   float descent() const { return descent_; }  // below the baseline, negative
   float lineAdvance() const { return ascent_ - descent_ + lineGap_; }
-  const Image& image() const { return image_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // width * height bytes, rows from top to bottom.
+  const std::vector<uint8_t>& coverage() const { return coverage_; }
 
   // Width of the widest line and height of the block of lines.
   Vec2 Measure(std::string_view text) const;
@@ -55,7 +58,8 @@ class FontAtlas {
 
   int pixelSize_ = 0;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
-  Image image_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> coverage_;
   std::unordered_map<uint32_t, Glyph> glyphs_;
 };
 

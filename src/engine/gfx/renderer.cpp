@@ -466,14 +466,39 @@ TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 
+  return Keep({name, width, height, ClearMiddle(width, height, rgba)});
+}
+
+TextureId Renderer::Keep(const GpuTexture& texture) {
   auto free = std::find_if(textures_.begin(), textures_.end(),
                            [](const GpuTexture& t) { return t.name == 0; });
   if (free == textures_.end()) free = textures_.insert(textures_.end(), GpuTexture{});
-  free->name = name;
-  free->width = width;
-  free->height = height;
-  free->clearMiddle = ClearMiddle(width, height, rgba);
+  *free = texture;
   return {static_cast<uint32_t>(free - textures_.begin()) + 1};
+}
+
+TextureId Renderer::CreateCoverageTexture(int width, int height,
+                                          std::span<const uint8_t> coverage) {
+  if (width <= 0 || height <= 0 || coverage.size() < static_cast<size_t>(width) * height) return {};
+  std::vector<uint8_t> flipped(coverage.size());
+  const auto stride = static_cast<size_t>(width);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(coverage.begin() + static_cast<ptrdiff_t>(y * stride), stride,
+                flipped.begin() + static_cast<ptrdiff_t>((height - 1 - y) * stride));
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               flipped.data());
+  // Read as white with the coverage for alpha, as a picture of four channels would be.
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return Keep({name, width, height, 0});
 }
 
 TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& options) {
@@ -505,7 +530,8 @@ TextureId Renderer::FontTexture(const FontAtlas& atlas) {
   }
   auto it = fontTextures_.find(&atlas);
   if (it != fontTextures_.end()) return it->second;
-  TextureId id = CreateTexture(atlas.image(), {.smooth = true, .mipmaps = false, .repeat = false});
+  // One byte a texel: a quarter of the memory of four channels, and cheaper to read.
+  TextureId id = CreateCoverageTexture(atlas.width(), atlas.height(), atlas.coverage());
   fontTextures_.emplace(&atlas, id);
   return id;
 }

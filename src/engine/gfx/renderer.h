@@ -115,6 +115,11 @@ class Renderer {
     // (one texel in from them, for filtering); 0 when there is none.
     int clearMiddle = 0;
   };
+  // Into a free slot.
+  TextureId Keep(const GpuTexture& texture);
+  // width * height bytes of coverage, rows top to bottom: white with that alpha, smooth, no
+  // smaller copies, clamped.
+  TextureId CreateCoverageTexture(int width, int height, std::span<const uint8_t> coverage);
   // A screen quad drawn as the frame round its texture's clear middle when that saves pixels.
   void AddScreenQuad(const ScreenQuad& quad, TextureId texture);
   struct View;

@@ -30,7 +30,8 @@ TEST(FontTest, EveryGameFaceBakesWithInk) {
     EXPECT_GT(atlas->ascent(), 0);
     EXPECT_LT(atlas->descent(), 0);
     size_t ink = 0;
-    for (size_t i = 3; i < atlas->image().rgba.size(); i += 4) ink += atlas->image().rgba[i] > 128;
+    EXPECT_EQ(atlas->coverage().size(), static_cast<size_t>(atlas->width()) * atlas->height());
+    for (uint8_t c : atlas->coverage()) ink += c > 128;
     EXPECT_GT(ink, 2000u) << FontLibrary::DefaultFile(face);
   }
 }
