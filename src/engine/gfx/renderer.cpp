@@ -234,7 +234,7 @@ void Renderer::CreateSkyDome() {
   glBindVertexArray(0);
 }
 
-void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspect) {
+void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspect, float focal) {
   glm::mat4 view = ToGlm(ViewMatrix(camera));
   glm::mat4 projection = ToGlm(ProjectionMatrix(camera, aspect));
   glm::mat4 rotation = projection * glm::mat4(glm::mat3(view));
@@ -304,8 +304,16 @@ void Renderer::DrawSky(const Environment& env, const Camera& camera, float aspec
     glow.a = disc.a = 1.0f;
     batch_.Clear();
     AddStars(env, camera, right, up);
-    batch_.AddBillboard(centre, right, up, distance * (env.moon ? 0.3f : 0.5f), 0, uv, glow,
-                        particleAtlas_, BlendMode::Additive);
+    // The glow's rim is too dim to show: drawn over the disc where it does.
+    const float glowSize = distance * (env.moon ? 0.3f : 0.5f);
+    const float reach = ParticleReach(ParticleKind::Spark, std::max({glow.r, glow.g, glow.b}),
+                                      glowSize * focal / distance);
+    if (reach > 0 && reach <= 1)
+      batch_.AddDisc(centre, right, up, glowSize, 0, reach, uv, glow, particleAtlas_,
+                     BlendMode::Additive);
+    else if (reach > 0)
+      batch_.AddBillboard(centre, right, up, glowSize, 0, uv, glow, particleAtlas_,
+                          BlendMode::Additive);
     batch_.AddBillboard(centre, right, up, distance * (env.moon ? 0.08f : 0.07f), 0, uv, disc,
                         particleAtlas_, BlendMode::Additive);
     glEnable(GL_BLEND);
@@ -646,7 +654,7 @@ void Renderer::DrawCamera(const FrameDesc& frame, const Camera& camera, int widt
   DrawOpaque(frame, view);
   // The sky after the meshes, only where they left the far plane: pixels drawn in software
   // cost, and most of the sky is hidden.
-  if (camera.clear == ClearMode::Sky) DrawSky(env, camera, view.aspect);
+  if (camera.clear == ClearMode::Sky) DrawSky(env, camera, view.aspect, view.focal);
   DrawWater(frame, view);
   DrawWorldSprites(frame, view);
   glDisable(GL_SCISSOR_TEST);

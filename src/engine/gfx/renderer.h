@@ -129,7 +129,8 @@ class Renderer {
   bool Init(std::string& error);
   void CreateSkyDome();
   // The sky where nothing was drawn, then the sun over it.
-  void DrawSky(const Environment& env, const Camera& camera, float aspect);
+  // focal: pixels on screen of one metre one metre ahead.
+  void DrawSky(const Environment& env, const Camera& camera, float aspect, float focal);
   // The stars of a night sky, into the sprite batch.
   void AddStars(const Environment& env, const Camera& camera, Vec3 right, Vec3 up);
   // Snow, rain, spray or dust round the camera, into the sprite batch.
