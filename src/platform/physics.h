@@ -90,8 +90,8 @@ class Rigidbody : public Component {
 // The base of every collider. The collider's layer is its object's layer. A collider switched
 // off leaves the world: the triggers it was in see it leave at the next step, and it hears
 // nothing while off. A destroyed collider is never reported again. Moves, layers and switching
-// on and off are seen by the next query; fields changed from code by the next step and by the
-// queries of the next frame.
+// on and off are seen by the next query; fields changed from code by the steps and queries of
+// the next frame.
 class Collider : public Component {
   SKY_COMPONENT(Collider)
  public:

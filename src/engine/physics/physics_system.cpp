@@ -200,6 +200,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   collider.system_ = this;
   collider.slot_ = static_cast<int>(colliders_.size());
   r.serial = nextSerial_++;
+  r.fields = FieldsOf(collider);
   bySerial_[r.serial] = &collider;
   colliders_.push_back(std::move(r));
   ++unassigned_;
@@ -290,7 +291,7 @@ void PhysicsSystem::Assign(ColliderRecord& r) {
     d.isStatic = true;
     d.position = c.transform().position();
     d.rotation = c.transform().rotation();
-    r.shape = ShapeOf(c, &c.gameObject(), &r.own, &r.scale);
+    r.shape = ShapeOf(c, &c.gameObject());
     r.revision = c.revision();
     d.shapes.push_back(FullShape(r));
     r.staticId = world_.CreateBody(d);
@@ -302,13 +303,9 @@ void PhysicsSystem::Assign(ColliderRecord& r) {
 
 // --- Keeping the world in step with the scene ----------------------------------------------
 
-bullet::ShapeDesc PhysicsSystem::ShapeOf(const Collider& c, const SceneObject* bodyObject,
-                                         bullet::ShapeDesc* own, Vec3* scale) const {
+bullet::ShapeDesc PhysicsSystem::ShapeOf(const Collider& c, const SceneObject* bodyObject) const {
   bullet::ShapeDesc s;
-  const Vec3 lossy = c.transform().lossyScale();
-  c.FillShape(s, lossy);
-  if (own) *own = s;
-  if (scale) *scale = lossy;
+  c.FillShape(s, c.transform().lossyScale());
   // From the collider's object up to the body's object, by local placements only, so that the
   // result does not wobble with rounding as the body moves.
   Vec3 p = s.localPosition;
@@ -327,18 +324,20 @@ bullet::ShapeDesc PhysicsSystem::ShapeOf(const Collider& c, const SceneObject* b
 }
 
 bool PhysicsSystem::ShapeChanged(ColliderRecord& r, const SceneObject* bodyObject) {
-  bullet::ShapeDesc s = ShapeOf(*r.collider, bodyObject, &r.own, &r.scale);
+  bullet::ShapeDesc s = ShapeOf(*r.collider, bodyObject);
   if (SameShape(s, r.shape) && r.revision == r.collider->revision()) return false;
   r.shape = std::move(s);
   r.revision = r.collider->revision();
   return true;
 }
 
-bool PhysicsSystem::FieldsChanged(const Collider& c, const bullet::ShapeDesc& own, Vec3 scale,
-                                  bool isTrigger, uint32_t revision) {
-  bullet::ShapeDesc s;
-  c.FillShape(s, scale);
-  return !SameOwnShape(s, own) || c.isTrigger != isTrigger || c.revision() != revision;
+PhysicsSystem::ColliderRecord::Fields PhysicsSystem::FieldsOf(const Collider& c) {
+  ColliderRecord::Fields f;
+  f.scale = c.transform().lossyScale();
+  c.FillShape(f.own, f.scale);
+  f.isTrigger = c.isTrigger;
+  f.revision = c.revision();
+  return f;
 }
 
 bullet::ShapeDesc PhysicsSystem::WithHeights(bullet::ShapeDesc s, const Collider& c) {
@@ -440,9 +439,23 @@ void PhysicsSystem::QueueObject(SceneObject& object) {
 void PhysicsSystem::CheckFields() {
   for (BodyRecord& r : bodies_)
     if (!(SettingsOf(*r.body) == r.applied)) QueueBody(r);
+}
+
+void PhysicsSystem::CheckColliderFields(bool inStep) {
+  colliderFieldsDue_ = false;
   for (ColliderRecord& r : colliders_) {
-    if (r.assigned && FieldsChanged(*r.collider, r.own, r.scale, r.shape.isTrigger, r.revision))
+    const Collider& c = *r.collider;
+    ColliderRecord::Fields& f = r.fields;
+    bullet::ShapeDesc own;
+    c.FillShape(own, f.scale);
+    if (SameOwnShape(own, f.own) && c.isTrigger == f.isTrigger && c.revision() == f.revision)
+      continue;
+    f = FieldsOf(c);
+    QueueCopy(r);
+    if (inStep)
       QueueCollider(r);
+    else
+      changedForStep_.push_back(c.gameObject().handle());
   }
 }
 
@@ -455,6 +468,7 @@ void PhysicsSystem::Sync() {
     fieldsDue_ = false;
     CheckFields();
   }
+  if (colliderFieldsDue_) CheckColliderFields(true);
   // What the queries took from the scene's list since the last step, then the rest of it.
   for (Handle h : changedForStep_)
     if (auto* o = static_cast<SceneObject*>(Object::Resolve(h))) QueueObject(*o);
@@ -501,19 +515,10 @@ void PhysicsSystem::QueueCopies(SceneObject& object) {
       QueueCopy(colliders_[static_cast<size_t>(collider->slot_)]);
 }
 
-void PhysicsSystem::CheckCopyFields() {
-  for (ColliderRecord& r : colliders_) {
-    const ColliderRecord::Copy& copy = r.copy;
-    if (queries_.IsValid(copy.id) &&
-        FieldsChanged(*r.collider, copy.own, copy.scale, copy.shape.isTrigger, copy.revision))
-      QueueCopy(r);
-  }
-}
-
 void PhysicsSystem::SyncCopy(ColliderRecord& r) {
   const Collider& c = *r.collider;
   ColliderRecord::Copy& copy = r.copy;
-  bullet::ShapeDesc shape = ShapeOf(c, &c.gameObject(), &copy.own, &copy.scale);
+  bullet::ShapeDesc shape = ShapeOf(c, &c.gameObject());
   shape.userData = r.serial;
   const bullet::Pose now = PoseOf(c.transform());
   if (!queries_.IsValid(copy.id)) {
@@ -536,10 +541,7 @@ void PhysicsSystem::SyncCopy(ColliderRecord& r) {
 
 void PhysicsSystem::SyncQueries() {
   if (!adopted_) Adopt();
-  if (copyFieldsDue_) {
-    copyFieldsDue_ = false;
-    CheckCopyFields();
-  }
+  if (colliderFieldsDue_) CheckColliderFields(false);
   if (Runtime::HasCurrent()) {
     Runtime::Current().world().TakeChanged([this](SceneObject& o) {
       QueueCopies(o);
@@ -560,7 +562,7 @@ void PhysicsSystem::SyncQueries() {
 // --- The step ------------------------------------------------------------------------------
 
 void PhysicsSystem::BeginFrame() {
-  copyFieldsDue_ = true;
+  colliderFieldsDue_ = true;
 }
 
 void PhysicsSystem::PhysicsStep(float dt) {

@@ -24,8 +24,9 @@ namespace sky {
 // each query brings up to date first; that world is never stepped, and its answers do not
 // depend on its own history (of colliders a ray meets at one distance, the one that joined the
 // scene's physics first wins). Only what changed is looked
-// at: placements and layers the scene reports, colliders that came or went. Fields set from
-// code are looked at by every step and by the first query of each frame.
+// at: placements and layers the scene reports, colliders that came or went. Bodies' fields set
+// from code are looked at by every step; colliders' fields once a frame, by its first step or
+// query, for both worlds.
 class PhysicsSystem : public EngineSystem {
  public:
   PhysicsSystem();
@@ -107,8 +108,6 @@ class PhysicsSystem : public EngineSystem {
     bullet::BodyId staticId;    // its own static body, when assigned to none
     bullet::Pose written;       // static: the object's placement last given to the world
     bullet::ShapeDesc shape;    // as last built, without heightfield samples
-    bullet::ShapeDesc own;      // the collider's own part of it, for the scale below
-    Vec3 scale;                 // the object's scale when it was built
     uint32_t revision = 0;
     bool queued = false;        // static: to be synced by the sync under way
     // Counts colliders as they join in this scene: the queries' name for it, and their order.
@@ -118,11 +117,16 @@ class PhysicsSystem : public EngineSystem {
       bullet::BodyId id;
       bullet::Pose pose;
       bullet::ShapeDesc shape;  // without heightfield samples
-      bullet::ShapeDesc own;
-      Vec3 scale;
       uint32_t revision = 0;
       bool queued = false;
     } copy;
+    // The collider's own fields as last looked at (for the scale then), for both worlds.
+    struct Fields {
+      bullet::ShapeDesc own;
+      Vec3 scale;
+      bool isTrigger = false;
+      uint32_t revision = 0;
+    } fields;
   };
 
   static Settings SettingsOf(const Rigidbody& body);
@@ -133,13 +137,13 @@ class PhysicsSystem : public EngineSystem {
   void Detach(ColliderRecord& record);
   void MarkSubtree(SceneObject& root);
   // The collider's shape in its body's frame (or its own object's frame when static).
-  // Also hands back the collider's own part of it and the scale it was made for.
-  bullet::ShapeDesc ShapeOf(const Collider& collider, const SceneObject* bodyObject,
-                            bullet::ShapeDesc* own, Vec3* scale) const;
+  bullet::ShapeDesc ShapeOf(const Collider& collider, const SceneObject* bodyObject) const;
   bool ShapeChanged(ColliderRecord& record, const SceneObject* bodyObject);
   // Whether the collider's own fields moved away from what its shape was built from.
-  static bool FieldsChanged(const Collider& collider, const bullet::ShapeDesc& own, Vec3 scale,
-                            bool isTrigger, uint32_t revision);
+  static ColliderRecord::Fields FieldsOf(const Collider& collider);
+  // Colliders whose own fields changed since last looked at: queued for both worlds (the
+  // simulated one at once in a step, at the next step otherwise).
+  void CheckColliderFields(bool inStep);
   bullet::ShapeDesc FullShape(const ColliderRecord& record) const;
   static bullet::ShapeDesc WithHeights(bullet::ShapeDesc shape, const Collider& collider);
   void SyncBody(BodyRecord& record);
@@ -153,7 +157,6 @@ class PhysicsSystem : public EngineSystem {
   Collider* Copied(uint64_t serial) const;
   void QueueCopy(ColliderRecord& record);
   void QueueCopies(SceneObject& object);
-  void CheckCopyFields();
   void SyncCopy(ColliderRecord& record);
   void SyncQueries();
   void WriteBack();
@@ -172,8 +175,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<ColliderRecord> colliders_;
   int unassigned_ = 0;
   bool adopted_ = false;
-  bool fieldsDue_ = true;       // a step since fields were last looked at
-  bool copyFieldsDue_ = true;   // a new frame since the queries last looked at fields
+  bool fieldsDue_ = true;          // a step since bodies' fields were last looked at
+  bool colliderFieldsDue_ = true;  // a new frame since colliders' fields were
   std::vector<int> queuedBodies_, queuedStatics_;  // slots
   std::vector<Handle> queuedCopies_;  // colliders
   uint64_t nextSerial_ = 1;
