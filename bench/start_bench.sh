@@ -5,7 +5,7 @@
 # ratio's min, median and max (target: at most 2).
 #   bench/start_bench.sh [BUILD_DIR [RUNS]]    (build/release, 7)
 # $BENCH_CORES: the cores both run on (12,13). With COLD=1 each run starts with empty caches
-# (Mesa's shader cache and the game's own, both under a fresh $XDG_CACHE_HOME).
+# (Mesa's shader cache under $XDG_CACHE_HOME, the game's own in its data folder's "cache").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
@@ -31,7 +31,7 @@ seconds() {
   end=$(date +%s%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'
 }
-fresh() { if [ "${COLD:-0}" = 1 ]; then rm -rf "$XDG_CACHE_HOME"; fi; }
+fresh() { if [ "${COLD:-0}" = 1 ]; then rm -rf "$XDG_CACHE_HOME" "$scratch/data/cache"; fi; }
 
 # One run of each first, untimed: the disk's and Mesa's caches warm up.
 fresh; seconds "$build/skyfang" --frames 1 --data-dir "$scratch/data" >/dev/null
