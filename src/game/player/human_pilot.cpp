@@ -70,6 +70,7 @@ constexpr float kClimbGain = 2;
 // Seen moving faster than this (units a second, over several looks), an aircraft is not worth
 // a chase; each look weighs in by this share.
 constexpr float kOutrunSpeed = 60;
+constexpr float kOutrunNear = 300;  // nearer than this even a jet is worth a turn after
 constexpr float kPaceBlend = 0.2f;
 
 // The top of the land (not the sea) at a point's x and z, or far below when there is none.
@@ -266,9 +267,9 @@ void HumanPilot::Fly(const Look& seen, double now) {
     const float keep =
         pick->hidden ? 0 : Mathf::Max(pick->air ? standOff : standOff * 1.2f, roomNeeded);
     // A jet is far faster than the gunship: chasing one only leads away from the fight, and it
-    // comes back on its own. Out of the gun's reach, turn to face it and wait.
+    // comes back on its own. Unless it is near, turn to face it and wait.
     const bool outrun =
-        pick->air && Length(pick->pace) > kOutrunSpeed && pick->distance > gunRange;
+        pick->air && Length(pick->pace) > kOutrunSpeed && pick->distance > kOutrunNear;
     forward = level > keep && Mathf::Abs(off.x) < 50 && !outrun;
     back = level < closeIn && !pick->hidden;
     if (!steep_) toppedOut_ = false;
