@@ -73,6 +73,7 @@ RenderSystem& InstallDesktopSystems(Runtime& runtime, const ServicePaths& paths,
   audio.settings = &settings;
   const FileCache cache(paths.cache);
   audio.cache = cache;
+  renderer.fonts().KeepIn(cache);
   runtime.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
   auto* render = runtime.AddSystem(std::make_unique<RenderSystem>(renderer));
   for (const gfx::NamedTextureSize& t : gfx::NamedTextureSizes()) {

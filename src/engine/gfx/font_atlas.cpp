@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -122,6 +123,95 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(std::span<const uint8_t> fontFile, in
       atlas->glyphs_[kRanges[r].first + static_cast<uint32_t>(k)] = g;
     }
   }
+  return atlas;
+}
+
+namespace {
+
+// Little-endian numbers after one another.
+class Writer {
+ public:
+  void Int(uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void Float(float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, sizeof v);
+    Int(v);
+  }
+  std::vector<uint8_t> out;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool Int(uint32_t& v) {
+    if (bytes_.size() - at_ < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes_[at_++]) << (8 * i);
+    return true;
+  }
+  bool Float(float& f) {
+    uint32_t v = 0;
+    if (!Int(v)) return false;
+    std::memcpy(&f, &v, sizeof f);
+    return std::isfinite(f);
+  }
+  size_t left() const { return bytes_.size() - at_; }
+  std::span<const uint8_t> Rest() const { return bytes_.subspan(at_); }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> FontAtlas::Save() const {
+  Writer w;
+  w.Int(static_cast<uint32_t>(pixelSize_));
+  w.Float(ascent_);
+  w.Float(descent_);
+  w.Float(lineGap_);
+  w.Int(static_cast<uint32_t>(width_));
+  w.Int(static_cast<uint32_t>(height_));
+  w.Int(static_cast<uint32_t>(glyphs_.size()));
+  for (const auto& [codepoint, g] : glyphs_) {
+    w.Int(codepoint);
+    for (float f : {g.left, g.top, g.right, g.bottom, g.uv.x, g.uv.y, g.uv.width, g.uv.height,
+                    g.advance})
+      w.Float(f);
+  }
+  w.out.insert(w.out.end(), coverage_.begin(), coverage_.end());
+  return std::move(w.out);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(std::span<const uint8_t> bytes) {
+  Reader r(bytes);
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  uint32_t size = 0, width = 0, height = 0, count = 0;
+  if (!r.Int(size) || !r.Float(atlas->ascent_) || !r.Float(atlas->descent_) ||
+      !r.Float(atlas->lineGap_) || !r.Int(width) || !r.Int(height) || !r.Int(count))
+    return nullptr;
+  if (size == 0 || size > 4096 || width == 0 || width > 4096 || height == 0 || height > 4096 ||
+      count > r.left() / 40)
+    return nullptr;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t codepoint = 0;
+    Glyph g{};
+    if (!r.Int(codepoint)) return nullptr;
+    for (float* f : {&g.left, &g.top, &g.right, &g.bottom, &g.uv.x, &g.uv.y, &g.uv.width,
+                     &g.uv.height, &g.advance})
+      if (!r.Float(*f)) return nullptr;
+    atlas->glyphs_[codepoint] = g;
+  }
+  // Layout falls back on '?' for characters it lacks.
+  if (!atlas->glyphs_.contains('?') || r.left() != size_t{width} * height) return nullptr;
+  atlas->pixelSize_ = static_cast<int>(size);
+  atlas->width_ = static_cast<int>(width);
+  atlas->height_ = static_cast<int>(height);
+  const auto rest = r.Rest();
+  atlas->coverage_.assign(rest.begin(), rest.end());
   return atlas;
 }
 

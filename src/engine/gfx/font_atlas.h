@@ -29,6 +29,10 @@ class FontAtlas {
   static std::unique_ptr<FontAtlas> Bake(std::span<const uint8_t> fontFile, int pixelSize,
                                          std::string& error);
 
+  // The baked atlas as bytes, and back: nullptr when the bytes are not whole.
+  std::vector<uint8_t> Save() const;
+  static std::unique_ptr<FontAtlas> Load(std::span<const uint8_t> bytes);
+
   int pixelSize() const { return pixelSize_; }
   float ascent() const { return ascent_; }    // above the baseline, positive
   float descent() const { return descent_; }  // below the baseline, negative

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "platform/log.h"
 
@@ -70,9 +71,17 @@ const FontAtlas* FontLibrary::Atlas(FontFace face, float pixelSize) {
   const std::vector<uint8_t>* bytes = FileBytes(face);
   if (!bytes && face != FontFace::Sans) bytes = FileBytes(FontFace::Sans);
   if (bytes) {
-    std::string error;
-    atlas = FontAtlas::Bake(*bytes, size, error);
-    if (!atlas) LogWarning("cannot bake font " + paths_[Index(face)] + ": " + error);
+    const std::string name = "font-" + std::to_string(Index(face)) + "-" + std::to_string(size);
+    const uint64_t hash = FileCache::Hash(*bytes, FileCache::Hash(std::to_string(size)));
+    if (auto kept = cache_.Read(name, hash)) atlas = FontAtlas::Load(*kept);
+    if (!atlas) {
+      std::string error;
+      atlas = FontAtlas::Bake(*bytes, size, error);
+      if (!atlas)
+        LogWarning("cannot bake font " + paths_[Index(face)] + ": " + error);
+      else
+        cache_.Write(name, hash, atlas->Save());
+    }
   }
   // Failures are remembered too, so they are reported once.
   return atlases_.emplace(key, std::move(atlas)).first->second.get();

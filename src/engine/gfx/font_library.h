@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/file_cache.h"
 #include "engine/gfx/font_atlas.h"
 #include "engine/gfx/frame_desc.h"
 #include "platform/math.h"
@@ -29,6 +30,9 @@ class FontLibrary {
   const FontAtlas* Atlas(FontFace face, float pixelSize);
   // Size of text set in face at pixelSize; zero when no font can be loaded.
   Vec2 MeasureText(FontFace face, float pixelSize, std::string_view text);
+  // Keeps the atlases it bakes in cache and reads them back from there (by the font file's
+  // bytes and the size) instead of baking them again.
+  void KeepIn(FileCache cache) { cache_ = std::move(cache); }
   // Goes up whenever SetFile throws atlases away, so that copies made of them can be dropped.
   int generation() const { return generation_; }
 
@@ -41,6 +45,7 @@ class FontLibrary {
   std::array<bool, kFaces> tried_{};
   std::map<std::pair<FontFace, int>, std::unique_ptr<FontAtlas>> atlases_;
   int generation_ = 0;
+  FileCache cache_;
 };
 
 }  // namespace sky::gfx

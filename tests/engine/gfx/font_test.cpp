@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/file_cache.h"
 #include "engine/gfx/font_atlas.h"
 #include "engine/gfx/font_library.h"
 
@@ -119,6 +124,57 @@ TEST(FontTest, LayoutAlignsInsideTheRect) {
   f.Layout("A\nA", box, HAlign::Left, VAlign::Top, lines);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rect.y - lines[1].rect.y, f.lineAdvance()) << "second line below the first";
+}
+
+}  // namespace
+}  // namespace sky::gfx
+
+namespace sky::gfx {
+namespace {
+
+// Laid-out glyphs of a line, for comparing two atlases.
+std::vector<GlyphQuad> Laid(const FontAtlas& atlas) {
+  std::vector<GlyphQuad> glyphs;
+  atlas.Layout("ALT 120 é?€", {0, 0, 400, 60}, HAlign::Center, VAlign::Middle, glyphs);
+  return glyphs;
+}
+
+// A baked atlas kept in the cache and read back lays text out and shows it exactly as baked; a
+// later run reads it instead of baking; bytes that are not whole never make an atlas.
+TEST(FontTest, AKeptAtlasComesBackAsBakedAndDamagedBytesAreRefused) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("skyfang-font-cache-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  FontLibrary baking;
+  baking.KeepIn(FileCache(folder));
+  const FontAtlas* baked = baking.Atlas(FontFace::Hud, 21);
+  ASSERT_NE(baked, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(folder / "font-2-21.bin"));
+  FontLibrary reading;
+  reading.KeepIn(FileCache(folder));
+  const FontAtlas* read = reading.Atlas(FontFace::Hud, 21);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->coverage(), baked->coverage());
+  EXPECT_EQ(read->width(), baked->width());
+  EXPECT_EQ(read->ascent(), baked->ascent());
+  EXPECT_EQ(read->lineAdvance(), baked->lineAdvance());
+  const auto a = Laid(*baked), b = Laid(*read);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].rect, b[i].rect);
+    EXPECT_EQ(a[i].uv, b[i].uv);
+  }
+  std::filesystem::remove_all(folder);
+
+  const std::vector<uint8_t> whole = baked->Save();
+  ASSERT_NE(FontAtlas::Load(whole), nullptr);
+  std::vector<uint8_t> shorter(whole.begin(), whole.end() - 1), longer = whole;
+  longer.push_back(0);
+  std::vector<uint8_t> huge = whole;
+  huge[16] = 0xff;  // the width: past any atlas
+  const std::vector<uint8_t> header(whole.begin(), whole.begin() + 30);
+  for (const auto& bytes : {shorter, longer, huge, header, std::vector<uint8_t>{}})
+    EXPECT_EQ(FontAtlas::Load(bytes), nullptr) << bytes.size() << " bytes";
 }
 
 }  // namespace
