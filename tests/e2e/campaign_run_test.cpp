@@ -55,7 +55,8 @@ class CampaignRunTest : public EndToEndTest {
   }
 };
 
-// The full autopilot only has to win; it is the quicker of the two (seeds 1 to 9 all win).
+// The full autopilot only has to win (seeds 1 to 9 all win). The sanitizer build plays this
+// one; the release build plays the campaign with the human-limited pilot below.
 TEST_F(CampaignRunTest, TheAutopilotWinsEveryMissionAndBossFightInOrder) {
   WinsEveryFight("", "2", 0, 15 * 60);
 }
