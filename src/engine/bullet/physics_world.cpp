@@ -638,6 +638,13 @@ void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
   if (!body) return;
   btRigidBody& rb = *body->rigid;
   btTransform pose = ToBt(position, rotation);
+  if (use_ == Use::Queries) {
+    // Nothing here is simulated: the placement and the boxes are all there is to keep.
+    rb.setWorldTransform(pose);
+    world_->updateSingleAabb(&rb);
+    SyncOwnObjects(*body);
+    return;
+  }
   if (body->motion == Motion::Kinematic) {
     // Bullet derives the push speed from the previous step's pose at the next step.
     rb.setWorldTransform(pose);
