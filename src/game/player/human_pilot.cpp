@@ -332,7 +332,12 @@ void HumanPilot::Fly(const Look& seen, double now) {
   } else {
     escapeSide_ = 0;
   }
-  if (back && LandHeight(me - ahead * kGroundLookBehind) + kGroundClearance > me.y) back = false;
+  if (back && LandHeight(me - ahead * kGroundLookBehind) + kGroundClearance > me.y) {
+    back = false;
+    // No room behind to back off from something too steep below: fly on past it and come
+    // round, rather than hang over it under its fire.
+    if (steep_) forward = true;
+  }
 
   hands_.Want(Key::TurnLeft, left, now);
   hands_.Want(Key::TurnRight, right, now);

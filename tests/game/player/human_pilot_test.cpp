@@ -189,5 +189,18 @@ TEST_F(HumanPilotTest, FliesOnPastAHouseThatStillHidesTheTargetUpClose) {
   EXPECT_TRUE(pilot->hands().held(Key::FlyForward)) << "hovering here shows nothing new";
 }
 
+TEST_F(HumanPilotTest, FliesOnPastATargetSteepBelowWhenLandBehindLeavesNoRoomToBackOff) {
+  SceneObject* player = Gunship({0, 45, 0});
+  SceneObject* slope = CreateObject("Mountain");
+  slope->SetTag("Terrain");
+  slope->transform().SetPosition({0, 0, -40});
+  slope->AddComponent<BoxCollider>()->size = {200, 80, 40};  // its top at 40, just behind
+  StillDrone({0, 5, 20});                                      // 60 degrees below the nose
+  HumanPilot* pilot = Fly(player);
+  RunFor(2);
+  EXPECT_FALSE(pilot->hands().held(Key::FlyBack));
+  EXPECT_TRUE(pilot->hands().held(Key::FlyForward)) << "hanging over it helps nobody";
+}
+
 }  // namespace
 }  // namespace sky::test
