@@ -1,8 +1,10 @@
 #include "engine/gfx/font_library.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/log.h"
@@ -19,6 +21,17 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !bytes.empty();
+}
+
+// A file's path, size and modification time, hashed; none when it cannot be seen.
+std::optional<uint64_t> FileIdentity(const std::string& path) {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return FileCache::Hash(path + "|" + std::to_string(bytes) + "|" +
+                         std::to_string(time.time_since_epoch().count()));
 }
 
 }  // namespace
@@ -68,20 +81,24 @@ const FontAtlas* FontLibrary::Atlas(FontFace face, float pixelSize) {
   if (auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
 
   std::unique_ptr<FontAtlas> atlas;
-  const std::vector<uint8_t>* bytes = FileBytes(face);
-  if (!bytes && face != FontFace::Sans) bytes = FileBytes(FontFace::Sans);
-  if (bytes) {
-    const std::string name = "font-" + std::to_string(Index(face)) + "-" + std::to_string(size);
-    const uint64_t hash = FileCache::Hash(*bytes, FileCache::Hash(std::to_string(size)));
+  // A kept atlas of the face's own file as it stands (its path, size and time): the file
+  // itself need not be read.
+  const std::string name = "font-" + std::to_string(Index(face)) + "-" + std::to_string(size);
+  const std::optional<uint64_t> identity = FileIdentity(paths_[Index(face)]);
+  const uint64_t hash =
+      identity ? FileCache::Hash(std::to_string(size), *identity) : 0;
+  if (identity)
     if (auto kept = cache_.Read(name, hash)) atlas = FontAtlas::Load(*kept);
-    if (!atlas) {
-      std::string error;
-      atlas = FontAtlas::Bake(*bytes, size, error);
-      if (!atlas)
-        LogWarning("cannot bake font " + paths_[Index(face)] + ": " + error);
-      else
-        cache_.Write(name, hash, atlas->Save());
-    }
+  const std::vector<uint8_t>* bytes = atlas ? nullptr : FileBytes(face);
+  const bool own = bytes != nullptr;
+  if (!atlas && !bytes && face != FontFace::Sans) bytes = FileBytes(FontFace::Sans);
+  if (bytes) {
+    std::string error;
+    atlas = FontAtlas::Bake(*bytes, size, error);
+    if (!atlas)
+      LogWarning("cannot bake font " + paths_[Index(face)] + ": " + error);
+    else if (identity && own)
+      cache_.Write(name, hash, atlas->Save());
   }
   // Failures are remembered too, so they are reported once.
   return atlases_.emplace(key, std::move(atlas)).first->second.get();

@@ -31,7 +31,8 @@ class FontLibrary {
   // Size of text set in face at pixelSize; zero when no font can be loaded.
   Vec2 MeasureText(FontFace face, float pixelSize, std::string_view text);
   // Keeps the atlases it bakes in cache and reads them back from there (by the font file's
-  // bytes and the size) instead of baking them again.
+  // path, size and modification time, and the pixel size) instead of reading the file and
+  // baking them again.
   void KeepIn(FileCache cache) { cache_ = std::move(cache); }
   // Goes up whenever SetFile throws atlases away, so that copies made of them can be dropped.
   int generation() const { return generation_; }

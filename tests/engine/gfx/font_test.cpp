@@ -140,7 +140,8 @@ std::vector<GlyphQuad> Laid(const FontAtlas& atlas) {
 }
 
 // A baked atlas kept in the cache and read back lays text out and shows it exactly as baked; a
-// later run reads it instead of baking; bytes that are not whole never make an atlas.
+// later run reads it instead of baking, unless the font file changed; bytes that are not whole
+// never make an atlas.
 TEST(FontTest, AKeptAtlasComesBackAsBakedAndDamagedBytesAreRefused) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("skyfang-font-cache-" + std::to_string(getpid()));
@@ -164,6 +165,23 @@ TEST(FontTest, AKeptAtlasComesBackAsBakedAndDamagedBytesAreRefused) {
     EXPECT_EQ(a[i].rect, b[i].rect);
     EXPECT_EQ(a[i].uv, b[i].uv);
   }
+
+  // The face's file changed (another font in its place): its atlas is baked from the new one.
+  const std::filesystem::path file = folder / "face.ttf";
+  std::filesystem::copy_file(FontLibrary::DefaultFile(FontFace::Hud), file);
+  FontLibrary before;
+  before.KeepIn(FileCache(folder));
+  before.SetFile(FontFace::Hud, file.string());
+  const std::vector<uint8_t> old = before.Atlas(FontFace::Hud, 21)->coverage();
+  std::filesystem::copy_file(FontLibrary::DefaultFile(FontFace::Sans), file,
+                             std::filesystem::copy_options::overwrite_existing);
+  FontLibrary after;
+  after.KeepIn(FileCache(folder));
+  after.SetFile(FontFace::Hud, file.string());
+  FontLibrary fresh;
+  fresh.SetFile(FontFace::Hud, file.string());
+  EXPECT_NE(after.Atlas(FontFace::Hud, 21)->coverage(), old);
+  EXPECT_EQ(after.Atlas(FontFace::Hud, 21)->coverage(), fresh.Atlas(FontFace::Hud, 21)->coverage());
   std::filesystem::remove_all(folder);
 
   const std::vector<uint8_t> whole = baked->Save();
