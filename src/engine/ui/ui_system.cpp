@@ -150,6 +150,10 @@ void UiSystem::HoldFireButtons(const InputSystem& input) {
 
 void UiSystem::HandlePointer(InputSystem& input) {
   const Vec2 at = input.mousePosition();
+  if (letGoNextFrame_) {
+    input.SetPointerCaptured(false);
+    letGoNextFrame_ = false;
+  }
   if (input.MouseButtonDown(0)) {
     Collect(pass_);
     const Hit hit = HitTest(at);
@@ -182,7 +186,14 @@ void UiSystem::HandlePointer(InputSystem& input) {
     pressed_.reset();
     dragged_.reset();
     pointerOnUi_ = false;
-    if (captured_) input.SetPointerCaptured(false);
+    // A click pressed and let go within one frame still reads as pressed for the rest of that
+    // frame: the pointer stays taken until the next one, or tapping "OK" fires the gun.
+    if (captured_) {
+      if (input.MouseButtonDown(0))
+        letGoNextFrame_ = true;
+      else
+        input.SetPointerCaptured(false);
+    }
     captured_ = false;
   }
 }

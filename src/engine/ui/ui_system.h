@@ -92,6 +92,7 @@ class UiSystem : public EngineSystem {
   std::vector<Ref<Button>> heldByFire_;  // fire buttons held down by their bound controls
   Ref<Joystick> dragged_;
   bool captured_ = false;  // this system told the input that the pointer is taken
+  bool letGoNextFrame_ = false;  // a click within one frame: give the pointer back next frame
   bool pointerOnUi_ = false;
 };
 

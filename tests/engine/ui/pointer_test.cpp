@@ -32,12 +32,15 @@ TEST_F(UiTest, ReleaseAwayFromTheButtonLetsGoWithoutClicking) {
   EXPECT_EQ(recorder->journal, (Journal{"press", "release"}));
 }
 
-TEST_F(UiTest, ATapWithinOneFrameStillClicks) {
+TEST_F(UiTest, ATapWithinOneFrameClicksAndDoesNotFireTheGun) {
   MakeButton(MakeCanvas(), {0, 0}, {100, 40}, recorder);
   Press(Centre());
   Release(Centre());
   Frames();
   EXPECT_EQ(recorder->journal, (Journal{"press", "release", "click"}));
+  EXPECT_FALSE(Input::FireHeld(1)) << "the tap was the button's: the gun does not fire with it";
+  Frames();
+  EXPECT_FALSE(input->pointerCaptured()) << "the next frame the pointer is free again";
 }
 
 TEST_F(UiTest, AButtonThatIsNotInteractableIgnoresClicksAndPresses) {
