@@ -138,7 +138,7 @@ class DailyRewards : public Behaviour {
   Ref<Image> prizeImage;           // the claimed prize's picture
   Ref<Text> prizeText;             // what the player got
   Ref<Button> claimButton;         // interactable while a claim is open
-  Ref<Text> dayText;               // "Day 3" or when to come back
+  Ref<Text> dayText;               // "Day 3: 150 Coins" or when to come back
 
   // The panel on screen now, and the hook that pays a claimed day's prize.
   static inline Ref<DailyRewards> instance;

@@ -145,7 +145,7 @@ const Page kPages[] = {
       {{"the loading screen below the tip", 0, 440, kWidth, kHeight}, Near(0x050b12), 0.99}}},
     {"daily",
      Menu("Daily"),
-     {{{"the daily-rewards panel over the sea", 880, 360, 1250, 460}, Dark, 0.99},
+     {{{"the daily-rewards panel over the sea", 880, 360, 1250, 440}, Dark, 0.99},
       {kMissions, Orange, 0.95},
       {kSky, Bluish, 0.99}}},
 };

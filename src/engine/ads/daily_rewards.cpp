@@ -101,8 +101,16 @@ void DailyRewards::Claim() {
 void DailyRewards::Refresh() {
   const bool open = CanClaim();
   if (claimButton) claimButton->interactable = open;
-  if (dayText)
-    dayText->text = open ? "Day " + std::to_string(NextPrize() + 1) : "Come back tomorrow";
+  if (!dayText) return;
+  if (!open) {
+    dayText->text = "Come back tomorrow";
+    return;
+  }
+  // The day and what claiming it gives, so the player sees the prize before pressing.
+  const int day = NextPrize();
+  const DailyPrize& prize = prizes[static_cast<size_t>(day)];
+  dayText->text = "Day " + std::to_string(day + 1) + ": " +
+                  (prize.amount > 0 ? std::to_string(prize.amount) + " " : "") + prize.unit;
 }
 
 void DailyRewards::Describe(TypeInfo<DailyRewards>& t) {

@@ -56,7 +56,9 @@ TEST_F(DailyRewardsTest, OneClaimPerDayAndTheRowMovesOnDayByDay) {
     panel->Refresh();
     EXPECT_EQ(panel->claimButton->interactable, s.prize >= 0);
     if (s.prize >= 0) {
-      EXPECT_EQ(panel->dayText->text, "Day " + std::to_string(s.prize + 1));
+      EXPECT_EQ(panel->dayText->text, "Day " + std::to_string(s.prize + 1) + ": " +
+                                          std::to_string(10 * (s.prize + 1)) + " Coins")
+          << "the day's prize shows before it is claimed";
     }
     claimed.clear();
     panel->Claim();

@@ -146,6 +146,12 @@ TEST_F(BannerSlotLayoutTest, MainPageAndLoadingScreen) {
   Frames(1);
   At("UI Root/DailyCoins")->SetActive(true);  // the daily rewards open over the main page
   ExpectClear("UI Root/MainMenu/Banner slot", {"UI Root/MainMenu", "UI Root/DailyCoins"});
+  for (const WindowSize s : kSizes) {  // nor does the panel's own frame reach over the banner
+    SCOPED_TRACE(testing::Message() << "daily rewards at " << s.w << "x" << s.h);
+    ScreenSize::Set(s.w, s.h);
+    ExpectNoneUnder(At("UI Root/MainMenu/Banner slot")->GetComponent<RectTransform>()->screenRect(),
+                    {At("UI Root/DailyCoins")});
+  }
   At("UI Root/DailyCoins")->SetActive(false);
   At("UI Root/MainMenu")->SetActive(false);
   At("UI Root/Loading")->SetActive(true);
