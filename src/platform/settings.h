@@ -83,6 +83,9 @@ void SetRenderScale(int percent);
 
 // Every action the controls drive, in the order the settings page shows them.
 std::vector<ControlAction> actions();
+// A binding as the settings page and the controls help show it: "j, mouse left, pad
+// righttrigger" as "J / Mouse left / Pad RT"; "None" when nothing is bound.
+std::string ShownBinding(std::string_view binding);
 // The next key or gamepad button pressed (from the next frame on) becomes the action's key or
 // gamepad binding, in place of the ones of the same kind it had; the mouse buttons it has stay.
 // A control another action has is not taken before the player agrees (see rebindConflict).

@@ -157,6 +157,36 @@ std::optional<std::string> StringEntry(const PrefsStore& settings, std::string_v
   return s;
 }
 
+// Gamepad controls as the pads print them.
+constexpr std::pair<std::string_view, std::string_view> kPadLabels[] = {
+    {"righttrigger", "RT"},
+    {"lefttrigger", "LT"},
+    {"rightshoulder", "RB"},
+    {"leftshoulder", "LB"},
+};
+
+// "left shift" as "Left Shift".
+std::string Capitalised(std::string_view words) {
+  std::string out(words);
+  bool start = true;
+  for (char& c : out) {
+    if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    start = c == ' ';
+  }
+  return out;
+}
+
+std::string ShownControl(std::string_view item) {
+  if (item.starts_with("mouse ")) return "Mouse " + std::string(item.substr(6));
+  if (item.starts_with("pad ")) {
+    const std::string_view control = item.substr(4);
+    for (const auto& [name, shown] : kPadLabels)
+      if (control == name) return "Pad " + std::string(shown);
+    return "Pad " + Capitalised(control);
+  }
+  return Capitalised(item);
+}
+
 }  // namespace
 
 InputBindings InputBindings::Defaults() {
@@ -282,6 +312,18 @@ std::string InputBindings::Format(const std::vector<InputSource>& sources) {
         out += "pad " + s.name;
         break;
     }
+  }
+  return out;
+}
+
+std::string InputBindings::Shown(std::string_view binding) {
+  if (binding.empty()) return "None";
+  std::string out;
+  while (!binding.empty()) {
+    const size_t comma = binding.find(", ");
+    if (!out.empty()) out += " / ";
+    out += ShownControl(binding.substr(0, comma));
+    binding = comma == std::string_view::npos ? std::string_view() : binding.substr(comma + 2);
   }
   return out;
 }

@@ -73,6 +73,9 @@ class InputBindings {
   // reason in `error` when an item is not a key, "mouse left|right|middle" or "pad <control>".
   static std::optional<std::vector<InputSource>> Parse(std::string_view text, std::string& error);
   static std::string Format(const std::vector<InputSource>& sources);
+  // A binding as the player reads it: "j, mouse left, pad righttrigger" as
+  // "J / Mouse left / Pad RT"; "None" for an empty one.
+  static std::string Shown(std::string_view binding);
   static std::string_view SettingsKey(InputAction action);
   // How the controls help names the action ("Gun", "Nose down").
   static std::string_view Title(InputAction action);

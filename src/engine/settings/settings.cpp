@@ -152,6 +152,10 @@ std::vector<ControlAction> actions() {
   return out;
 }
 
+std::string ShownBinding(std::string_view binding) {
+  return InputBindings::Shown(binding);
+}
+
 bool BeginRebind(std::string_view action) {
   SettingsSystem* s = SettingsSystem::Find();
   const std::optional<InputAction> which = ActionOf(action);

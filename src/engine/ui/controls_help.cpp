@@ -8,9 +8,9 @@ namespace {
 const char* StickName(PadStick stick) {
   switch (stick) {
     case PadStick::Left:
-      return "pad left stick";
+      return "Pad left stick";
     case PadStick::Right:
-      return "pad right stick";
+      return "Pad right stick";
     case PadStick::None:
       break;
   }
@@ -49,7 +49,8 @@ void ControlsHelp::Draw(UiDrawList& list, const InputBindings& bindings, Vec2 sc
   };
   const Color title{1, 0.86f, 0.4f, 1};
   const Color name{0.8f, 0.84f, 0.9f, 1};
-  const std::string closer = InputBindings::Format(bindings.sources(InputAction::Help));
+  const std::string help = InputBindings::Format(bindings.sources(InputAction::Help));
+  const std::string closer = help.empty() ? "" : InputBindings::Shown(help);
   text(closer.empty() ? "Controls" : "Controls (" + closer + " closes)", left,
        panel.width - 32 * unit, title, "menu-bold");
   top -= line * 1.5f;
@@ -60,7 +61,8 @@ void ControlsHelp::Draw(UiDrawList& list, const InputBindings& bindings, Vec2 sc
   };
   for (int a = 0; a < kActions; ++a) {
     const auto action = static_cast<InputAction>(a);
-    row(std::string(InputBindings::Title(action)), InputBindings::Format(bindings.sources(action)));
+    row(std::string(InputBindings::Title(action)),
+        InputBindings::Shown(InputBindings::Format(bindings.sources(action))));
   }
   row("Turn and nose (pad)", StickName(bindings.tiltStick));
   row("Fly and slide (pad)", StickName(bindings.moveStick));

@@ -32,14 +32,6 @@ constexpr VolumeRow kVolumes[] = {
      &SettingsPage::MusicBar},
 };
 
-// Gamepad controls as the pads print them.
-constexpr std::pair<std::string_view, std::string_view> kPadNames[] = {
-    {"righttrigger", "RT"},
-    {"lefttrigger", "LT"},
-    {"rightshoulder", "RB"},
-    {"leftshoulder", "LB"},
-};
-
 void SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -50,41 +42,6 @@ void Show(const Ref<Text>& label, std::string text) {
 
 void SetInteractable(const Ref<Button>& button, bool on) {
   if (button) button->interactable = on;
-}
-
-// "left shift" as "Left Shift".
-std::string Capitalised(std::string_view words) {
-  std::string out(words);
-  bool start = true;
-  for (char& c : out) {
-    if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    start = c == ' ';
-  }
-  return out;
-}
-
-std::string ShowControl(std::string_view item) {
-  if (item.starts_with("mouse ")) return "Mouse " + std::string(item.substr(6));
-  if (item.starts_with("pad ")) {
-    const std::string_view control = item.substr(4);
-    for (const auto& [name, shown] : kPadNames)
-      if (control == name) return "Pad " + std::string(shown);
-    return "Pad " + Capitalised(control);
-  }
-  return Capitalised(item);
-}
-
-// "j, mouse left, pad righttrigger" as "J / Mouse left / Pad RT".
-std::string ShowBinding(std::string_view binding) {
-  if (binding.empty()) return "None";
-  std::string out;
-  while (!binding.empty()) {
-    const size_t comma = binding.find(", ");
-    if (!out.empty()) out += " / ";
-    out += ShowControl(binding.substr(0, comma));
-    binding = comma == std::string_view::npos ? std::string_view() : binding.substr(comma + 2);
-  }
-  return out;
 }
 
 std::string ShowSize(Resolution r) {
@@ -321,12 +278,12 @@ void SettingsPage::Refresh() {
       if (Text* t = label->GetComponent<Text>()) t->text = a.label;
     if (SceneObject* binding = row->transform().Find("Binding"))
       if (Text* t = binding->GetComponent<Text>())
-        t->text = waiting ? waitingText : ShowBinding(a.binding);
+        t->text = waiting ? waitingText : Settings::ShownBinding(a.binding);
   }
   const std::optional<Settings::RebindConflict> conflict = Settings::rebindConflict();
   SetActive(ConflictPrompt, conflict.has_value());
   if (conflict) {
-    const std::string control = ShowBinding(conflict->control);
+    const std::string control = Settings::ShownBinding(conflict->control);
     Show(ConflictText, control + " does " + conflict->holder + ". Take it for " + conflict->label +
                            "? " + conflict->holder + " loses it.");
     Show(Hint, control + " is taken: TAKE IT or KEEP (Esc keeps it).");

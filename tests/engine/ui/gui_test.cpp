@@ -104,8 +104,11 @@ TEST_F(GuiTest, OverlaysDrawOverEverything) {
   EXPECT_EQ(ui->drawList().overlayBegin(), 1u) << "the GUI pass goes under the help panel";
   std::string panel;
   for (const UiText& t : Items<UiText>()) panel += t.text + "|";
-  EXPECT_NE(panel.find("Gun|j, mouse left, pad righttrigger|"), std::string::npos) << panel;
-  EXPECT_NE(panel.find("Back|escape, pad back, pad b|"), std::string::npos) << panel;
+  // The keys as the settings page names them, not as the settings file keeps them.
+  EXPECT_NE(panel.find("Controls (F1 closes)|"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("Gun|J / Mouse left / Pad RT|"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("Back|Escape / Pad Back / Pad B|"), std::string::npos) << panel;
+  EXPECT_NE(panel.find("Turn and nose (pad)|Pad right stick|"), std::string::npos) << panel;
 
   input->Push(InputEvent::Key("F1", false));
   Frames();
