@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/presentation/overlay_gate.h"
+#include "game/presentation/threat_warning.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
 
@@ -67,6 +68,7 @@ void OffscreenMarkers::Start() {
     if (auto t = Assets::FindTexture("marker_arrow")) arrow = *t;
   if (!bracket)
     if (auto t = Assets::FindTexture("lock_bracket")) bracket = *t;
+  if (!threats) threats = FindObjectOfType<ThreatWarning>();
 }
 
 void OffscreenMarkers::OnGUI() {
@@ -133,7 +135,10 @@ void OffscreenMarkers::OnGUI() {
     labels.emplace_back(m.place.position.x - width / 2, top, width, style.fontSize * 1.4f);
     metres.push_back(m.metres);
   }
-  const std::vector<bool> drawn = LabelsDrawn(labels, metres);
+  std::vector<Rect> kept;
+  if (const ThreatWarning* t = threats.get())
+    if (const Rect alarm = t->AlarmLabel(screen); alarm.width > 0) kept.push_back(alarm);
+  const std::vector<bool> drawn = LabelsDrawn(labels, metres, kept);
   for (size_t i = 0; i < markers.size(); ++i) {
     if (!drawn[i]) continue;
     style.textColor = markers[i].color;
@@ -142,13 +147,14 @@ void OffscreenMarkers::OnGUI() {
 }
 
 std::vector<bool> OffscreenMarkers::LabelsDrawn(const std::vector<Rect>& labels,
-                                                const std::vector<int>& metres) {
+                                                const std::vector<int>& metres,
+                                                const std::vector<Rect>& kept) {
   std::vector<size_t> order(labels.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t x, size_t y) { return metres[x] < metres[y]; });
   std::vector<bool> drawn(labels.size(), false);
-  std::vector<Rect> taken;
+  std::vector<Rect> taken = kept;
   for (size_t i : order) {
     const Rect& r = labels[i];
     const bool clear = std::none_of(taken.begin(), taken.end(), [&](const Rect& t) {

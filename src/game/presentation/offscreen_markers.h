@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/presentation/threat_warning.h"
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -27,6 +28,8 @@ class OffscreenMarkers : public Behaviour {
   // The part of the screen the HUD's panels leave free: the arrows keep inside it, clear of the
   // radar, the buttons and the weapon lines. The whole screen (less `margin`) when empty.
   Ref<RectTransform> area;
+  // The missile alarm, whose word no distance is written over; the scene's when empty.
+  Ref<ThreatWarning> threats;
 
   // Where a marker goes for a point the camera sees at `screenPoint` (pixels from the
   // bottom-left, z its distance in front of the camera, negative behind) on a screen of
@@ -45,8 +48,10 @@ class OffscreenMarkers : public Behaviour {
   // Which distance figures are drawn (GUI rectangles, with each enemy's distance): the nearest
   // first, each one only where it lies over none drawn before it, so that enemies in nearly the
   // same direction do not write their figures over each other.
+  // None is drawn over `kept` either: what the HUD writes there (the missile alarm) matters more.
   static std::vector<bool> LabelsDrawn(const std::vector<Rect>& labels,
-                                       const std::vector<int>& metres);
+                                       const std::vector<int>& metres,
+                                       const std::vector<Rect>& kept = {});
 
   void Start() override;
   void OnGUI() override;

@@ -138,10 +138,15 @@ void ThreatWarning::OnGUI() {
   style.fontSize = static_cast<int>(std::lround(24 * scale));
   style.alignment = "UpperCenter";
   style.textColor = c;
+  GUI::Label(AlarmLabel(screen), "MISSILE", style);
+}
+
+Rect ThreatWarning::AlarmLabel(Vec2 screen) const {
+  if (!alarmOn) return {};
+  const float scale = screen.y / kReferenceHeight;
   const Vec2 centre = Crosshair::AimPoint();
-  GUI::Label(Rect(centre.x - 150 * scale, centre.y - ringRadius * scale - 70 * scale, 300 * scale,
-                  style.fontSize * 1.4f),
-             "MISSILE", style);
+  return Rect(centre.x - 150 * scale, centre.y - ringRadius * scale - 70 * scale, 300 * scale,
+              std::lround(24 * scale) * 1.4f);
 }
 
 void ThreatWarning::Describe(TypeInfo<ThreatWarning>& t) {

@@ -38,6 +38,9 @@ class ThreatWarning : public Behaviour {
   // Clockwise degrees from screen-up of the way to a world point, as seen by the camera.
   static float ScreenBearing(Vec3 screenPoint, Vec2 screen);
 
+  // Where "MISSILE" is written while the alarm is on (GUI pixels, y down); empty otherwise.
+  Rect AlarmLabel(Vec2 screen) const;
+
   void Start() override;
   void Update() override;
   void OnGUI() override;

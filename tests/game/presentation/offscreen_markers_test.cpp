@@ -102,6 +102,9 @@ TEST(OffscreenMarkerLabels, TheNearestFigureOfAClusterIsTheOneDrawn) {
   // Side by side, touching only: both.
   EXPECT_EQ(OffscreenMarkers::LabelsDrawn({{0, 0, 50, 20}, {50, 0, 50, 20}}, {10, 20}),
             (std::vector<bool>{true, true}));
+  // Over the missile alarm's word: left out, however near; beside it: drawn.
+  EXPECT_EQ(OffscreenMarkers::LabelsDrawn(labels, {900, 1867, 3000}, {{90, 95, 300, 30}}),
+            (std::vector<bool>{false, false, true}));
 }
 
 }  // namespace
