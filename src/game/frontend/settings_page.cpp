@@ -179,7 +179,10 @@ void SettingsPage::StepResolution(int step) {
 }
 
 void SettingsPage::ToggleVsync() {
-  Settings::SetVsync(!Settings::vsync());
+  const bool wanted = !Settings::vsync();
+  Settings::SetVsync(wanted);
+  // Asked for and still off: say so, or the button seems to do nothing.
+  vsyncRefused_ = wanted && !Settings::vsync();
 }
 
 void SettingsPage::NextFrameCap() {
@@ -288,9 +291,11 @@ void SettingsPage::Refresh() {
                            "? " + conflict->holder + " loses it.");
     Show(Hint, control + " is taken: TAKE IT or KEEP (Esc keeps it).");
   } else {
-    Show(Hint, waitingFor.empty()
-                   ? hintText
-                   : "Press a key or gamepad button for " + waitingFor + " (Esc cancels).");
+    Show(Hint, !waitingFor.empty()
+                   ? "Press a key or gamepad button for " + waitingFor + " (Esc cancels)."
+               : vsyncRefused_ ? "This display cannot sync frames to the screen; the frame rate "
+                                 "cap still holds."
+                               : hintText);
   }
 }
 

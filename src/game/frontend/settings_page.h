@@ -87,6 +87,7 @@ class SettingsPage : public Behaviour {
   void KeepControl();
 
   std::string waiting_;  // the action this page waits for a control for
+  bool vsyncRefused_ = false;  // vertical sync was asked for and the display could not give it
 };
 
 }  // namespace sky

@@ -187,9 +187,11 @@ TEST_F(SettingsPageTest, VerticalSyncAndTheFrameCap) {
     EXPECT_EQ(display.cap, want);
     EXPECT_EQ(page->FrameCapValue->text, std::to_string(want) + " FPS");
   }
-  display.canSync = false;  // a driver without it stays off
+  EXPECT_EQ(page->Hint->text, page->hintText);
+  display.canSync = false;  // a driver without it stays off, and the page says why
   page->SettingsFunc("Vsync");
   EXPECT_EQ(page->VsyncValue->text, "VSYNC OFF");
+  EXPECT_NE(page->Hint->text.find("cannot sync"), std::string::npos) << page->Hint->text;
   Settings::SetFrameCap(75);  // not one of the caps
   EXPECT_EQ(display.cap, 60);
 }
