@@ -11,6 +11,8 @@ struct Handle {
   uint32_t index = 0;
   uint32_t generation = 0;
   bool operator==(const Handle&) const = default;
+  // Both halves in one number, for keying tables by object.
+  uint64_t key() const { return static_cast<uint64_t>(index) << 32 | generation; }
 };
 
 class TypeDesc;

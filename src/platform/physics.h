@@ -209,6 +209,8 @@ struct RaycastHit {
 // it once).
 namespace Physics {
 constexpr int kAllLayers = ~0;
+// Every layer but "Ignore Raycast": what probes look through by default.
+int DefaultRaycastLayers();
 
 // The nearest collider on the ray; fills `hit` (when given) and returns true if there is one.
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance = Mathf::Infinity,

@@ -184,6 +184,11 @@ class SceneObject final : public Object {
   std::vector<Component*> componentView_;
 };
 
+// Shows or hides an object that a field may leave unset; an unset or destroyed one is skipped.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 // Part of a scene object. Engine components (bodies, colliders, renderers) and the game's
 // behaviours both derive from it.
 class Component : public Object {

@@ -72,6 +72,11 @@ class Text : public Component {
   bool shadow = false;
 };
 
+// Sets the text of a label that a field may leave unset; an unset or destroyed one is skipped.
+inline void SetText(const Ref<Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
 class Image : public Component {
   SKY_COMPONENT(Image)
  public:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 
 namespace sky {
 
@@ -19,10 +18,11 @@ class FramePacer {
   // (nothing when fps is 0 or the frame already took longer).
   Clock::duration Remaining(Clock::time_point now, int fps) const;
   // The game stood still (a minimised window): the next frame does not count the pause.
-  void Pause() { start_.reset(); }
+  void Pause() { started_ = false; }
 
  private:
-  std::optional<Clock::time_point> start_;
+  Clock::time_point start_{};
+  bool started_ = false;  // start_ holds the current frame's start
 };
 
 }  // namespace sky

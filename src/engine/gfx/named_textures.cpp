@@ -46,7 +46,7 @@ float Blotches(int x, int y, int cells, int seed) {
          TilingNoise(u * 2, v * 2, cells * 2, seed + 1) * 0.3f;
 }
 
-void Put(Image& image, int x, int y, Color c) {
+void PutOpaque(Image& image, int x, int y, Color c) {
   uint8_t* p = image.pixel(x, y);
   p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255.0f));
   p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255.0f));
@@ -62,7 +62,7 @@ Image Viper() {
   for (int y = 0; y < kPaintSize; ++y)
     for (int x = 0; x < kPaintSize; ++x) {
       const float a = Blotches(x, y, 6, 11), b = Blotches(x, y, 5, 23);
-      Put(image, x, y, a > 0.58f ? green : b > 0.62f ? brown : olive);
+      PutOpaque(image, x, y, a > 0.58f ? green : b > 0.62f ? brown : olive);
     }
   return image;
 }
@@ -76,7 +76,7 @@ Image Hawk() {
     for (int x = 0; x < kPaintSize; ++x) {
       const int bx = x / kBlock * kBlock + kBlock / 2, by = y / kBlock * kBlock + kBlock / 2;
       const float a = Blotches(bx, by, 4, 37), b = Blotches(bx, by, 8, 41);
-      Put(image, x, y, a > 0.6f ? tan : b > 0.66f ? grey : sand);
+      PutOpaque(image, x, y, a > 0.6f ? tan : b > 0.66f ? grey : sand);
     }
   return image;
 }
@@ -89,7 +89,7 @@ Image Burnt() {
   for (int y = 0; y < kPaintSize; ++y)
     for (int x = 0; x < kPaintSize; ++x) {
       const float a = Blotches(x, y, 7, 53), b = Blotches(x, y, 16, 59);
-      Put(image, x, y, b > 0.8f ? ember : a > 0.55f ? scorched : soot);
+      PutOpaque(image, x, y, b > 0.8f ? ember : a > 0.55f ? scorched : soot);
     }
   return image;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_system.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 
 namespace sky {
 namespace {
@@ -51,6 +52,11 @@ bool RaycastFirst(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistanc
                                      includeTriggers, accept);
   if (found && hit) *hit = *found;
   return found.has_value();
+}
+
+int DefaultRaycastLayers() {
+  const int ignored = Layers::NameToLayer("Ignore Raycast");
+  return ignored >= 0 ? kAllLayers & ~(1 << ignored) : kAllLayers;
 }
 
 bool Linecast(Vec3 from, Vec3 to, RaycastHit* hit, int layerMask) {

@@ -18,10 +18,6 @@ namespace {
 constexpr int kWaterCells = 56;
 constexpr float kWaterCentreDetail = 12.0f;
 
-uint64_t HandleKey(Handle h) {
-  return (static_cast<uint64_t>(h.index) << 32) | h.generation;
-}
-
 gfx::TextureId TextureOf(const Texture& t, const FrameBuilder::TextureTable& textures) {
   if (!t) return {};
   auto it = textures.find(t.id);
@@ -215,7 +211,7 @@ void FrameBuilder::FollowFirstCamera(gfx::FrameDesc& frame) {
 
 void FrameBuilder::DriveEmitter(const ParticleEmitter& emitter) {
   const bool playing = emitter.isPlaying();
-  const uint64_t key = HandleKey(emitter.handle());
+  const uint64_t key = emitter.handle().key();
   auto it = emitters_.find(key);
   if (!playing && it == emitters_.end()) return;
   EmitterState& s = it != emitters_.end() ? it->second : emitters_[key];

@@ -45,10 +45,6 @@ bool SameParts(std::span<const ModelPart> a, std::span<const ModelPart> b) {
   return true;
 }
 
-uint64_t HandleKey(Handle h) {
-  return (static_cast<uint64_t>(h.index) << 32) | h.generation;
-}
-
 }  // namespace
 
 MeshCache::~MeshCache() {
@@ -125,7 +121,7 @@ MeshCache::Entry* MeshCache::Terrain(const TerrainRenderer& terrain) {
                     terrain.heights.size() >= static_cast<size_t>(terrain.samplesX) *
                                                   static_cast<size_t>(terrain.samplesZ);
   if (!grid) return nullptr;
-  const uint64_t key = HandleKey(terrain.handle());
+  const uint64_t key = terrain.handle().key();
   auto& slot = terrain_[key];
   if (!slot || slot->revision != terrain.revision()) {
     if (!slot) slot = std::make_unique<TerrainEntry>();

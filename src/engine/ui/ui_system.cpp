@@ -14,10 +14,6 @@
 namespace sky {
 namespace {
 
-Vec2 ScreenVec() {
-  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-}
-
 template <class T>
 T* Live(const SceneObject& o) {
   T* c = o.GetComponent<T>();
@@ -200,7 +196,7 @@ void UiSystem::HandlePointer(InputSystem& input) {
 
 void UiSystem::Render() {
   list_.Clear();
-  const Vec2 screen = ScreenVec();
+  const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   if (!drawing_) {
     // The GUI pass still runs its rules; what they draw is dropped.
     gui_.Begin(nullptr, screen.y);

@@ -18,12 +18,6 @@ constexpr float kClimbPitch = 340;    // a climb of 20 degrees
 constexpr float kLevelled = 0.3f;
 constexpr float kLevelledPitch = 359.9f;  // where the pull-up starts from a levelled nose
 
-// The probes use the usual default set of layers: everything but "Ignore Raycast".
-int ProbeLayers() {
-  const int ignored = Layers::NameToLayer("Ignore Raycast");
-  return ignored >= 0 ? Physics::kAllLayers & ~(1 << ignored) : Physics::kAllLayers;
-}
-
 bool IsProjectile(const SceneObject* o) {
   return o && (o->CompareTag("missile") || o->CompareTag("bullet"));
 }
@@ -145,7 +139,8 @@ void AIController::Probes() {
   RaycastHit hit;
   // One ray serves both probes: the nearest thing within the look-ahead is also the nearest
   // within the nose probe's 3 units when it lies that close.
-  if (Physics::Raycast(me.position(), me.forward(), &hit, kLookAhead, ProbeLayers())) {
+  if (Physics::Raycast(me.position(), me.forward(), &hit, kLookAhead,
+                      Physics::DefaultRaycastLayers())) {
     if (!IsProjectile(hit.gameObject)) Urofalg = true;
     if (hit.distance <= kNoseProbe && hit.gameObject && hit.gameObject->name() != "Player")
       if (FlightSystem* model = flight.get()) model->Sangsung = false;

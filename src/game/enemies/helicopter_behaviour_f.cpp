@@ -7,12 +7,6 @@
 namespace sky {
 namespace {
 
-// The probes use the usual default set of layers: everything but "Ignore Raycast".
-int ProbeLayers() {
-  const int ignored = Layers::NameToLayer("Ignore Raycast");
-  return ignored >= 0 ? Physics::kAllLayers & ~(1 << ignored) : Physics::kAllLayers;
-}
-
 constexpr float kBreakAwayDistance = 15;
 constexpr float kBreakAwayAngle = 60;
 constexpr float kAttackAngle = 20;
@@ -164,7 +158,8 @@ void HelicopterBehaviourF::VerticalSeparation() {
 }
 
 bool HelicopterBehaviourF::Probe(Vec3 direction, float length, RaycastHit& into) const {
-  return Physics::Raycast(transform().position(), direction, &into, length, ProbeLayers());
+  return Physics::Raycast(transform().position(), direction, &into, length,
+                         Physics::DefaultRaycastLayers());
 }
 
 bool HelicopterBehaviourF::ProbesClear() {

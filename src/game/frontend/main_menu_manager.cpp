@@ -16,9 +16,6 @@
 namespace sky {
 
 namespace {
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 bool IsActive(const Ref<SceneObject>& object) {
   return object && object->activeSelf();
@@ -332,7 +329,8 @@ void MainMenuManager::OpenURL(std::string url) {
 }
 
 // These go back to a fresh run's values with the rest of the game's.
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&MainMenuManager::ResetClassState);
+[[maybe_unused]] const bool kMainMenuManagerResets =
+    ClassState::Add(&MainMenuManager::ResetClassState);
 
 void MainMenuManager::ResetClassState() {
   Level_No = 0;

@@ -32,14 +32,6 @@ constexpr VolumeRow kVolumes[] = {
      &SettingsPage::MusicBar},
 };
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-void Show(const Ref<Text>& label, std::string text) {
-  if (label) label->text = std::move(text);
-}
-
 void SetInteractable(const Ref<Button>& button, bool on) {
   if (button) button->interactable = on;
 }
@@ -189,9 +181,10 @@ void SettingsPage::NextFrameCap() {
   // Until the player picks one the game's own target of 60 holds.
   const int now = Settings::frameCap() > 0 ? Settings::frameCap() : 60;
   const auto* at = std::find(std::begin(Settings::kFrameCaps), std::end(Settings::kFrameCaps), now);
-  const auto* next = at == std::end(Settings::kFrameCaps) || at + 1 == std::end(Settings::kFrameCaps)
-                         ? std::begin(Settings::kFrameCaps)
-                         : at + 1;
+  const auto* next =
+      at == std::end(Settings::kFrameCaps) || at + 1 == std::end(Settings::kFrameCaps)
+          ? std::begin(Settings::kFrameCaps)
+          : at + 1;
   Settings::SetFrameCap(*next);
 }
 
@@ -248,28 +241,28 @@ void SettingsPage::Close() {
 void SettingsPage::Refresh() {
   for (const VolumeRow& v : kVolumes) {
     const int percent = v.get();
-    Show(this->*v.value, std::to_string(percent) + "%");
+    SetText(this->*v.value, std::to_string(percent) + "%");
     if (const Ref<Image>& bar = this->*v.bar) bar->SetFillAmount(static_cast<float>(percent) / 100);
   }
 
   const bool display = Settings::displayAvailable();
-  Show(FullscreenValue, !display ? unavailableText : Settings::fullscreen() ? "ON" : "OFF");
-  Show(ResolutionValue, display ? ShowSize(Settings::resolution()) : unavailableText);
+  SetText(FullscreenValue, !display ? unavailableText : Settings::fullscreen() ? "ON" : "OFF");
+  SetText(ResolutionValue, display ? ShowSize(Settings::resolution()) : unavailableText);
   SetInteractable(FullscreenToggle, display);
   SetInteractable(ResolutionLeft, display && NextSize(-1));
   SetInteractable(ResolutionRight, display && NextSize(+1));
-  Show(VsyncValue,
+  SetText(VsyncValue,
        !display ? unavailableText : Settings::vsync() ? "VSYNC ON" : "VSYNC OFF");
   const int cap = Settings::frameCap() > 0 ? Settings::frameCap() : 60;
-  Show(FrameCapValue, display ? std::to_string(cap) + " FPS" : unavailableText);
+  SetText(FrameCapValue, display ? std::to_string(cap) + " FPS" : unavailableText);
   SetInteractable(VsyncToggle, display);
   SetInteractable(FrameCapStep, display);
   const int scale = Settings::renderScale();
-  Show(RenderScaleValue, scale >= 100 ? "FULL" : std::to_string(scale) + "%");
-  Show(ReduceMotionValue, Settings::reduceMotion() ? "ON" : "OFF");
+  SetText(RenderScaleValue, scale >= 100 ? "FULL" : std::to_string(scale) + "%");
+  SetText(ReduceMotionValue, Settings::reduceMotion() ? "ON" : "OFF");
   const Settings::HandlingOptions handling = Settings::handling();
-  Show(InvertNoseValue, handling.invertNose ? "ON" : "OFF");
-  Show(MouseSteerValue, handling.mouseTilts ? "TILTS" : "JOYSTICK");
+  SetText(InvertNoseValue, handling.invertNose ? "ON" : "OFF");
+  SetText(MouseSteerValue, handling.mouseTilts ? "TILTS" : "JOYSTICK");
 
   std::string waitingFor;
   for (const ControlAction& a : Settings::actions()) {
@@ -287,15 +280,15 @@ void SettingsPage::Refresh() {
   SetActive(ConflictPrompt, conflict.has_value());
   if (conflict) {
     const std::string control = Settings::ShownBinding(conflict->control);
-    Show(ConflictText, control + " does " + conflict->holder + ". Take it for " + conflict->label +
-                           "? " + conflict->holder + " loses it.");
-    Show(Hint, control + " is taken: TAKE IT or KEEP (Esc keeps it).");
+    SetText(ConflictText, control + " does " + conflict->holder + ". Take it for " +
+                              conflict->label + "? " + conflict->holder + " loses it.");
+    SetText(Hint, control + " is taken: TAKE IT or KEEP (Esc keeps it).");
   } else {
-    Show(Hint, !waitingFor.empty()
-                   ? "Press a key or gamepad button for " + waitingFor + " (Esc cancels)."
-               : vsyncRefused_ ? "This display cannot sync frames to the screen; the frame rate "
-                                 "cap still holds."
-                               : hintText);
+    SetText(Hint, !waitingFor.empty()
+                      ? "Press a key or gamepad button for " + waitingFor + " (Esc cancels)."
+                  : vsyncRefused_ ? "This display cannot sync frames to the screen; the frame rate "
+                                    "cap still holds."
+                                  : hintText);
   }
 }
 

@@ -5,12 +5,6 @@
 
 namespace sky {
 
-namespace {
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
-
 void soundsystem::soundsystemoff() {
   SetActive(soundoff, false);
   SetActive(soundon, true);

@@ -58,7 +58,8 @@ void PutCarriedRequests(const Value::Map& values) {
 }
 
 [[maybe_unused]] const bool kCarried = Replay::AddStartValues(&CarriedRequests, &PutCarriedRequests);
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add([] { AdsManager::carried.reset(); });
+[[maybe_unused]] const bool kAdsManagerResets =
+    ClassState::Add([] { AdsManager::carried.reset(); });
 
 }  // namespace
 

@@ -20,14 +20,6 @@
 #include "platform/settings.h"
 
 namespace sky {
-namespace {
-
-void SetActive(const Ref<SceneObject>& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
-}  // namespace
-
 std::string FightController::WithKeys(const std::string& text) {
   const std::vector<ControlAction> actions = Settings::actions();
   std::string out;

@@ -30,7 +30,7 @@ void GameManager::NextFight() {
 }
 
 // These go back to a fresh run's values with the rest of the game's.
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&GameManager::ResetClassState);
+[[maybe_unused]] const bool kGameManagerResets = ClassState::Add(&GameManager::ResetClassState);
 
 void GameManager::ResetClassState() {
   _inst.reset();

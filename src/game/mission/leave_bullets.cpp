@@ -6,13 +6,6 @@
 #include "platform/reflect.h"
 
 namespace sky {
-namespace {
-
-void Show(const Ref<Text>& label, int pool) {
-  if (label) label->text = std::to_string(pool);
-}
-
-}  // namespace
 
 void LeaveBullets::Start() {
   SetAllBulletCount();
@@ -21,13 +14,13 @@ void LeaveBullets::Start() {
 void LeaveBullets::SetBulletCount(int current, int /*count*/) {
   switch (current) {
     case 1:
-      Show(bulletText, GlobalGameState::c_bulletCount);
+      SetText(bulletText, std::to_string(GlobalGameState::c_bulletCount));
       break;
     case 2:
-      Show(missileText, GlobalGameState::c_missileCount);
+      SetText(missileText, std::to_string(GlobalGameState::c_missileCount));
       break;
     case 3:
-      Show(guideMissileText, GlobalGameState::c_guideMissileCount);
+      SetText(guideMissileText, std::to_string(GlobalGameState::c_guideMissileCount));
       break;
     default:
       break;

@@ -6,13 +6,6 @@
 #include "platform/reflect.h"
 
 namespace sky {
-namespace {
-
-void Show(const Ref<Text>& label, int pool) {
-  if (label) label->text = std::to_string(pool);
-}
-
-}  // namespace
 
 void LeavesBullets2::Start() {
   SetBulletCount(1, GlobalGameState::c_bulletCount);
@@ -23,13 +16,13 @@ void LeavesBullets2::Start() {
 void LeavesBullets2::SetBulletCount(int current, int /*count*/) {
   switch (current) {
     case 1:
-      Show(bulletText, GlobalGameState::c_bulletCount);
+      SetText(bulletText, std::to_string(GlobalGameState::c_bulletCount));
       break;
     case 2:
-      Show(MediummissileText, GlobalGameState::c_missileCount);
+      SetText(MediummissileText, std::to_string(GlobalGameState::c_missileCount));
       break;
     case 3:
-      Show(MediumguideMissileText, GlobalGameState::c_guideMissileCount);
+      SetText(MediumguideMissileText, std::to_string(GlobalGameState::c_guideMissileCount));
       break;
     default:
       break;

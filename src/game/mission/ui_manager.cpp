@@ -21,7 +21,7 @@ void UImanager::ShowOnly(int set) {
 }
 
 // These go back to a fresh run's values with the rest of the game's.
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&UImanager::ResetClassState);
+[[maybe_unused]] const bool kUImanagerResets = ClassState::Add(&UImanager::ResetClassState);
 
 void UImanager::ResetClassState() {
   instance.reset();

@@ -134,7 +134,7 @@ void PlayerControl::SetTriggerState1(bool isPressed1, bool isLeft) {
 }
 
 // These go back to a fresh run's values with the rest of the game's.
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&PlayerControl::ResetClassState);
+[[maybe_unused]] const bool kPlayerControlResets = ClassState::Add(&PlayerControl::ResetClassState);
 
 void PlayerControl::ResetClassState() {
   LetsGo = false;

@@ -38,7 +38,7 @@ float RotateAround::ClampAngle(float angle, float min, float max) {
 }
 
 // These go back to a fresh run's values with the rest of the game's.
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&RotateAround::ResetClassState);
+[[maybe_unused]] const bool kRotateAroundResets = ClassState::Add(&RotateAround::ResetClassState);
 
 void RotateAround::ResetClassState() {
   _Instance.reset();

@@ -9,8 +9,6 @@
 namespace sky {
 namespace {
 
-constexpr float kReferenceHeight = 720;
-
 bool IsEnemy(const SceneObject* o) {
   for (; o; o = o->transform().parent())
     if (o->CompareTag("Enemy") || o->CompareTag("AirEnemy")) return true;
@@ -44,7 +42,7 @@ void Crosshair::Update() {
 void Crosshair::OnGUI() {
   if (!GUI::Shown() || !CombatOverlaysShown()) return;
   if (!ring) return;
-  const float s = size * Screen::height() / kReferenceHeight;
+  const float s = size * OverlayScale();
   const Vec2 at = AimPoint();
   GUI::SetColor(onTarget ? onTargetColor : color);
   GUI::DrawTexture(Rect(at.x - s / 2, at.y - s / 2, s, s), ring);

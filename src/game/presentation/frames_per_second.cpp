@@ -11,7 +11,8 @@
 
 namespace sky {
 
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&FramesPerSecond::ResetClassState);
+[[maybe_unused]] const bool kFramesPerSecondResets =
+    ClassState::Add(&FramesPerSecond::ResetClassState);
 
 void FramesPerSecond::Start() {
   Device::SetTargetFrameRate(60);

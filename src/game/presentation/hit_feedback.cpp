@@ -14,8 +14,6 @@
 namespace sky {
 namespace {
 
-constexpr float kReferenceHeight = 720;
-
 // What the player calls a unit.
 std::string Kind(const std::string& unit) {
   if (unit.rfind("Drone", 0) == 0) return "DRONE";
@@ -54,7 +52,7 @@ void HitFeedback::Update() {
 void HitFeedback::OnGUI() {
   if (!GUI::Shown() || !CombatOverlaysShown()) return;
   const double now = Time::time();
-  const float scale = Screen::height() / kReferenceHeight;
+  const float scale = OverlayScale();
   const Vec2 at = Crosshair::AimPoint();
   const auto& hits = MissionStats::hits();
   const auto& kills = MissionStats::kills();

@@ -11,7 +11,6 @@
 namespace sky {
 namespace {
 
-constexpr float kReferenceHeight = 720;
 constexpr float kBelowTarget = 38;  // pixels at 720 lines, under the rail's bracket
 
 }  // namespace
@@ -43,7 +42,7 @@ void LockIndicator::OnGUI() {
   const WeaponLauncher* rail = launcher.get();
   const Camera* cam = Camera::main();
   if (!rail || !rail->isActiveAndEnabled() || !cam) return;
-  const float scale = Screen::height() / kReferenceHeight;
+  const float scale = OverlayScale();
   const SceneObject* locked = rail->target.get();
   const SceneObject* shown = locked ? locked : Candidate(*rail);
   if (!shown) return;

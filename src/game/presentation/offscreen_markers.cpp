@@ -14,8 +14,6 @@
 namespace sky {
 namespace {
 
-constexpr float kReferenceHeight = 720;
-
 struct Marker {
   OffscreenMarkers::Placement place;
   Color color;
@@ -77,7 +75,7 @@ void OffscreenMarkers::OnGUI() {
   const SceneObject* me = player.get();
   if (!cam || !me || !me->activeInHierarchy()) return;
   const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  const float scale = screen.y / kReferenceHeight;
+  const float scale = OverlayScale();
   const Vec3 from = me->transform().position();
 
   // The arrows keep to the part of the screen the HUD's panels leave free, wholly inside it.

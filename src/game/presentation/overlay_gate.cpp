@@ -3,6 +3,7 @@
 #include "game/classic_gui/all_gui.h"
 #include "game/mission/game_manager.h"
 #include "game/player/player_control.h"
+#include "platform/render.h"
 
 namespace sky {
 
@@ -16,6 +17,10 @@ bool CombatOverlaysShown() {
     return false;
   const PlayerControl* gunship = PlayerControl::ints.get();
   return gunship && gunship->isActiveAndEnabled();
+}
+
+float OverlayScale() {
+  return static_cast<float>(Screen::height()) / kOverlayReferenceHeight;
 }
 
 }  // namespace sky

@@ -7,4 +7,8 @@ namespace sky {
 // the classic campaign's scenes.
 bool CombatOverlaysShown();
 
+// The overlays are laid out for a screen this many pixels high and scale with the real height.
+constexpr float kOverlayReferenceHeight = 720;
+float OverlayScale();
+
 }  // namespace sky

@@ -15,7 +15,6 @@
 namespace sky {
 namespace {
 
-constexpr float kReferenceHeight = 720;
 // The enemies' projectiles carry this tag; the guided ones among them have a homing mover.
 constexpr const char* kEnemyShotTag = "bullet";
 
@@ -115,7 +114,7 @@ void ThreatWarning::OnGUI() {
   const Camera* cam = Camera::main();
   if (!cam || !arrow) return;
   const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  const float scale = screen.y / kReferenceHeight;
+  const float scale = OverlayScale();
   const double now = Time::time();
   for (const MissionStats::Event& hit : MissionStats::hitsTaken()) {
     const double age = now - hit.time;
@@ -143,7 +142,7 @@ void ThreatWarning::OnGUI() {
 
 Rect ThreatWarning::AlarmLabel(Vec2 screen) const {
   if (!alarmOn) return {};
-  const float scale = screen.y / kReferenceHeight;
+  const float scale = screen.y / kOverlayReferenceHeight;
   const Vec2 centre = Crosshair::AimPoint();
   return Rect(centre.x - 150 * scale, centre.y - ringRadius * scale - 70 * scale, 300 * scale,
               std::lround(24 * scale) * 1.4f);

@@ -12,8 +12,6 @@
 namespace sky {
 namespace {
 
-constexpr float kReferenceHeight = 720;
-
 }  // namespace
 
 std::string WeaponStatus::Label(const WeaponLauncher& launcher) {
@@ -28,7 +26,7 @@ float WeaponStatus::ReloadDone(const WeaponLauncher& launcher, double now) {
 
 void WeaponStatus::OnGUI() {
   if (!GUI::Shown() || !CombatOverlaysShown()) return;
-  const float scale = Screen::height() / kReferenceHeight;
+  const float scale = OverlayScale();
   const float screenH = static_cast<float>(Screen::height());
   const Texture white = Assets::FindTexture("white").value_or(Texture{});
   struct Row {

@@ -23,7 +23,7 @@ void FightButtons::Press(std::string_view id) {
   if (Handler handler = Current()) handler(std::string(id));
 }
 
-[[maybe_unused]] const bool kResetWithTheRun = ClassState::Add(&FightButtons::ResetClassState);
+[[maybe_unused]] const bool kFightButtonsResets = ClassState::Add(&FightButtons::ResetClassState);
 
 void FightButtons::ResetClassState() {
   Current() = nullptr;

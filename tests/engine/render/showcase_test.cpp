@@ -19,10 +19,10 @@
 namespace sky {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kShotWidth = 1280, kShotHeight = 720;
 
 TEST(Showcase, LoadsAndDrawsWithinTheBudget) {
-  test::OffscreenGl gl(kWidth, kHeight, true, "Skyfang showcase");
+  test::OffscreenGl gl(kShotWidth, kShotHeight, true, "Skyfang showcase");
   if (!gl.window()) GTEST_SKIP() << "no GL context could be made: " << gl.error();
   gfx::Renderer* renderer = gl.renderer();
   ASSERT_NE(renderer, nullptr) << gl.error();
@@ -30,7 +30,7 @@ TEST(Showcase, LoadsAndDrawsWithinTheBudget) {
 
   RegisterRenderTypes();
   RegisterUiTypes();
-  ScreenSize::Set(kWidth, kHeight);
+  ScreenSize::Set(kShotWidth, kShotHeight);
   Runtime runtime;
   ContentLoader content(std::string(SKY_SOURCE_DIR) + "/content");
   ASSERT_EQ(content.Install(runtime), std::nullopt);
@@ -62,9 +62,9 @@ TEST(Showcase, LoadsAndDrawsWithinTheBudget) {
   EXPECT_GT(system->frame().screen.size(), 10u);  // the panel, its buttons and the joystick
 
   // Sky at the top, the sea along the bottom.
-  const uint8_t* top = image.pixel(kWidth / 2, 2);
+  const uint8_t* top = image.pixel(kShotWidth / 2, 2);
   EXPECT_GT(top[2], top[0] + 40);
-  const uint8_t* bottom = image.pixel(kWidth * 3 / 4, kHeight - 3);
+  const uint8_t* bottom = image.pixel(kShotWidth * 3 / 4, kShotHeight - 3);
   EXPECT_GT(bottom[2], bottom[0]);
   EXPECT_LT(bottom[0] + bottom[1] + bottom[2], 3 * 160);
 

@@ -13,12 +13,12 @@
 namespace sky::sound {
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kDeviceRate = 48000;
 
 std::vector<float> Tone(double seconds, double hz = 440, float amplitude = 0.5f) {
-  std::vector<float> s(static_cast<size_t>(seconds * kRate));
+  std::vector<float> s(static_cast<size_t>(seconds * kDeviceRate));
   for (size_t i = 0; i < s.size(); ++i) {
-    s[i] = amplitude * static_cast<float>(std::sin(6.283185307 * hz * i / kRate));
+    s[i] = amplitude * static_cast<float>(std::sin(6.283185307 * hz * i / kDeviceRate));
   }
   return s;
 }
@@ -54,7 +54,7 @@ class SilentDeviceTest : public ::testing::Test {
 TEST_F(SilentDeviceTest, SourcePlaysForItsClipLengthPausingStopsTheClock) {
   AudioDevice audio(SilentOptions());
   ASSERT_EQ(audio.backend(), Backend::Silent);
-  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kRate);
+  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kDeviceRate);
   EXPECT_DOUBLE_EQ(audio.ClipLength(clip), 0.5);
   const SourceId source = audio.CreateSource();
   audio.SetClip(source, clip);
@@ -75,7 +75,7 @@ TEST_F(SilentDeviceTest, SourcePlaysForItsClipLengthPausingStopsTheClock) {
 
 TEST_F(SilentDeviceTest, HeldDeviceStandsEverySoundStillAndCarriesOnFromThereWhenLetGo) {
   AudioDevice audio(SilentOptions());
-  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kRate);
+  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kDeviceRate);
   const SourceId playing = audio.CreateSource(), paused = audio.CreateSource(),
                  started = audio.CreateSource();
   for (SourceId s : {playing, paused, started}) audio.SetClip(s, clip);
@@ -108,7 +108,7 @@ TEST_F(SilentDeviceTest, HeldDeviceStandsEverySoundStillAndCarriesOnFromThereWhe
 TEST_F(SilentDeviceTest, SourcePausedBeforeAHoldStaysPausedAfterIt) {
   AudioDevice audio(SilentOptions());
   const SourceId source = audio.CreateSource();
-  audio.SetClip(source, audio.CreateClip("beep", Tone(0.5), kRate));
+  audio.SetClip(source, audio.CreateClip("beep", Tone(0.5), kDeviceRate));
   audio.Play(source);
   now = 0.1;
   audio.Pause(source);
@@ -124,7 +124,7 @@ TEST_F(SilentDeviceTest, SourcePausedBeforeAHoldStaysPausedAfterIt) {
 TEST_F(SilentDeviceTest, PitchChangesHowLongAClipLasts) {
   AudioDevice audio(SilentOptions());
   const SourceId source = audio.CreateSource();
-  audio.SetClip(source, audio.CreateClip("beep", Tone(1.0), kRate));
+  audio.SetClip(source, audio.CreateClip("beep", Tone(1.0), kDeviceRate));
   audio.SetPitch(source, 2);
   audio.Play(source);
   now = 0.45;
@@ -136,7 +136,7 @@ TEST_F(SilentDeviceTest, PitchChangesHowLongAClipLasts) {
 TEST_F(SilentDeviceTest, LoopPlaysUntilLetGoThenFinishesItsPass) {
   AudioDevice audio(SilentOptions());
   const SourceId source = audio.CreateSource();
-  audio.SetClip(source, audio.CreateClip("rotor", Tone(1.0), kRate));
+  audio.SetClip(source, audio.CreateClip("rotor", Tone(1.0), kDeviceRate));
   audio.SetLoop(source, true);
   audio.Play(source);
   now = 10.25;
@@ -152,7 +152,7 @@ TEST_F(SilentDeviceTest, LoopPlaysUntilLetGoThenFinishesItsPass) {
 
 TEST_F(SilentDeviceTest, OneShotsOverlapOnOneSourceAndGiveTheirVoicesBack) {
   AudioDevice audio(SilentOptions());
-  const ClipId shot = audio.CreateClip("gun", Tone(0.25), kRate);
+  const ClipId shot = audio.CreateClip("gun", Tone(0.25), kDeviceRate);
   const SourceId gun = audio.CreateSource();
   for (int i = 0; i < 3; ++i) {
     audio.PlayOneShot(gun, shot);
@@ -171,7 +171,7 @@ TEST_F(SilentDeviceTest, OneShotsOverlapOnOneSourceAndGiveTheirVoicesBack) {
 
 TEST_F(SilentDeviceTest, FullPoolGivesUpTheQuietestVoiceButNotForAQuieterSound) {
   AudioDevice audio(SilentOptions(2));
-  const ClipId clip = audio.CreateClip("hit", Tone(1.0), kRate);
+  const ClipId clip = audio.CreateClip("hit", Tone(1.0), kDeviceRate);
   auto playAt = [&](float volume) {
     const SourceId s = audio.CreateSource();
     audio.SetVolume(s, volume);
@@ -193,12 +193,12 @@ TEST_F(SilentDeviceTest, FullPoolGivesUpTheQuietestVoiceButNotForAQuieterSound) 
 TEST_F(SilentDeviceTest, LoopThatLostItsVoiceTakesTheNextFreeOne) {
   AudioDevice audio(SilentOptions(1));
   const SourceId rotor = audio.CreateSource();
-  audio.SetClip(rotor, audio.CreateClip("rotor", Tone(1.0), kRate));
+  audio.SetClip(rotor, audio.CreateClip("rotor", Tone(1.0), kDeviceRate));
   audio.SetLoop(rotor, true);
   audio.SetVolume(rotor, 0.1f);
   audio.Play(rotor);
   const SourceId gun = audio.CreateSource();
-  audio.PlayOneShot(gun, audio.CreateClip("gun", Tone(0.2), kRate));
+  audio.PlayOneShot(gun, audio.CreateClip("gun", Tone(0.2), kDeviceRate));
   EXPECT_TRUE(audio.IsPlaying(gun));
   EXPECT_TRUE(audio.IsPlaying(rotor));  // waiting for a voice, still meant to be heard
   now = 0.3;
@@ -213,7 +213,7 @@ TEST_F(SilentDeviceTest, LoopThatLostItsVoiceTakesTheNextFreeOne) {
 
 TEST_F(SilentDeviceTest, ClipAtPointCleansUpAfterItself) {
   AudioDevice audio(SilentOptions());
-  const ClipId boom = audio.CreateClip("explosion", Tone(0.5), kRate);
+  const ClipId boom = audio.CreateClip("explosion", Tone(0.5), kDeviceRate);
   audio.PlayClipAtPoint(boom, {10, 0, 20});
   audio.PlayClipAtPoint(boom, {-10, 0, 20}, 0.5f);
   EXPECT_EQ(audio.stats().sources, 2);
@@ -226,7 +226,7 @@ TEST_F(SilentDeviceTest, ClipAtPointCleansUpAfterItself) {
 
 TEST_F(SilentDeviceTest, DestroyedSourceIdsDoNothing) {
   AudioDevice audio(SilentOptions());
-  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kRate);
+  const ClipId clip = audio.CreateClip("beep", Tone(0.5), kDeviceRate);
   const SourceId old = audio.CreateSource();
   audio.SetClip(old, clip);
   audio.Play(old);
@@ -248,8 +248,8 @@ TEST_F(SilentDeviceTest, ClipsAreFoundByNameAndBadOnesRefused) {
   EXPECT_EQ(audio.FindClip("a"), a);
   EXPECT_DOUBLE_EQ(audio.ClipLength(a), 0.5);
   EXPECT_EQ(audio.FindClip("b"), ClipId::None);
-  EXPECT_EQ(audio.CreateClip("a", Tone(0.1), kRate), ClipId::None);
-  EXPECT_EQ(audio.CreateClip("empty", std::vector<float>{}, kRate), ClipId::None);
+  EXPECT_EQ(audio.CreateClip("a", Tone(0.1), kDeviceRate), ClipId::None);
+  EXPECT_EQ(audio.CreateClip("empty", std::vector<float>{}, kDeviceRate), ClipId::None);
   EXPECT_EQ(audio.CreateClip("norate", Tone(0.1), 0), ClipId::None);
   EXPECT_EQ(audio.ClipLength(ClipId::None), 0.0);
 }
@@ -278,7 +278,7 @@ TEST(AudioDeviceTest, NullDriverPlaysInRealTime) {
   AudioDevice audio(options);
   if (audio.backend() != Backend::NullDriver) GTEST_SKIP() << "no OpenAL loopback device here";
   const SourceId source = audio.CreateSource();
-  audio.SetClip(source, audio.CreateClip("beep", Tone(0.1), kRate));
+  audio.SetClip(source, audio.CreateClip("beep", Tone(0.1), kDeviceRate));
   audio.Play(source);
   EXPECT_TRUE(audio.IsPlaying(source));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -296,10 +296,10 @@ class LoopbackDeviceTest : public ::testing::Test {
   void SetUp() override {
     AudioDevice::Options options;
     options.backends = {Backend::Loopback};
-    options.mixRate = kRate;
+    options.mixRate = kDeviceRate;
     audio = std::make_unique<AudioDevice>(options);
     if (audio->backend() != Backend::Loopback) GTEST_SKIP() << "no OpenAL loopback device here";
-    tone = audio->CreateClip("tone", Tone(2.0), kRate);
+    tone = audio->CreateClip("tone", Tone(2.0), kDeviceRate);
   }
 
   SourceId PlayTone(bool loop = true) {
@@ -313,8 +313,8 @@ class LoopbackDeviceTest : public ::testing::Test {
   // RMS of each channel over the next 0.1 s, after letting 20 ms of gain changes settle.
   std::pair<double, double> Listen() {
     audio->Update();
-    audio->Render(kRate / 50);
-    const std::vector<float> out = audio->Render(kRate / 10);
+    audio->Render(kDeviceRate / 50);
+    const std::vector<float> out = audio->Render(kDeviceRate / 10);
     double left = 0;
     double right = 0;
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
@@ -337,9 +337,9 @@ class LoopbackDeviceTest : public ::testing::Test {
 
 TEST_F(LoopbackDeviceTest, ClipFinishesInMixedTime) {
   const SourceId s = PlayTone(false);
-  audio->Render(kRate);
+  audio->Render(kDeviceRate);
   EXPECT_TRUE(audio->IsPlaying(s));
-  audio->Render(kRate + kRate / 10);
+  audio->Render(kDeviceRate + kDeviceRate / 10);
   EXPECT_FALSE(audio->IsPlaying(s));
   audio->Update();
   EXPECT_EQ(audio->stats().busyVoices, 0);

@@ -10,7 +10,6 @@ namespace sky::sound {
 namespace {
 
 using Layer = SoundRecipe::Layer;
-constexpr int kRate = kSynthesisRate;
 
 Layer Tone(SoundRecipe::Oscillator osc, float hz, float start, float length) {
   Layer l;
@@ -32,7 +31,7 @@ SoundRecipe Recipe(float duration, std::vector<Layer> layers, bool loop = false)
 // Upward zero crossings in [from, to) seconds.
 int Crossings(const std::vector<float>& s, double from, double to) {
   int n = 0;
-  for (auto i = static_cast<size_t>(from * kRate) + 1; i < static_cast<size_t>(to * kRate); ++i) {
+  for (auto i = static_cast<size_t>(from * kSynthesisRate) + 1; i < static_cast<size_t>(to * kSynthesisRate); ++i) {
     if (s[i - 1] < 0 && s[i] >= 0) ++n;
   }
   return n;
@@ -40,8 +39,8 @@ int Crossings(const std::vector<float>& s, double from, double to) {
 
 double Rms(const std::vector<float>& s, double from, double to) {
   double sum = 0;
-  const auto a = static_cast<size_t>(from * kRate);
-  const auto b = std::min(static_cast<size_t>(to * kRate), s.size());
+  const auto a = static_cast<size_t>(from * kSynthesisRate);
+  const auto b = std::min(static_cast<size_t>(to * kSynthesisRate), s.size());
   for (size_t i = a; i < b; ++i) sum += s[i] * s[i];
   return std::sqrt(sum / static_cast<double>(b - a));
 }
@@ -56,7 +55,7 @@ TEST(SynthesisTest, LengthAndPeakComeFromTheRecipeAndSilenceStaysSilent) {
   SoundRecipe r = Recipe(0.3f, {Tone(SoundRecipe::Oscillator::Saw, 200, 0, 0.3f)});
   r.peak = 0.5f;
   const std::vector<float> s = Synthesize(r);
-  EXPECT_EQ(s.size(), static_cast<size_t>(0.3 * kRate));
+  EXPECT_EQ(s.size(), static_cast<size_t>(0.3 * kSynthesisRate));
   EXPECT_FLOAT_EQ(Peak(s), 0.5f);
   EXPECT_EQ(Synthesize(r), s) << "the same recipe makes the same sound";
 
@@ -159,7 +158,7 @@ TEST(SynthesisTest, LoopWrapsWhatRunsPastItsEndAndMeetsItselfAtTheSeam) {
   Layer burst = Tone(SoundRecipe::Oscillator::Sine, 1000, 0.3f, 0.17f);
   burst.envelope.release = 0.05f;
   const std::vector<float> s = Synthesize(Recipe(0.37f, {hum, hiss, burst}, true));
-  ASSERT_EQ(s.size(), static_cast<size_t>(std::lround(0.37 * kRate)));
+  ASSERT_EQ(s.size(), static_cast<size_t>(std::lround(0.37 * kSynthesisRate)));
 
   float local = 0;
   for (size_t i = 0; i < 32; ++i) {
