@@ -392,6 +392,15 @@ const Renderer::GpuMesh* Renderer::FindMesh(MeshId id) const {
 
 namespace {
 
+// The rows of a picture given top row first, in OpenGL's order (its first row is the bottom one).
+std::vector<uint8_t> BottomRowFirst(std::span<const uint8_t> rows, size_t stride, int height) {
+  std::vector<uint8_t> flipped(stride * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(y * stride), stride,
+                flipped.begin() + static_cast<ptrdiff_t>((height - 1 - y) * stride));
+  return flipped;
+}
+
 // Half the side of the largest square of clear texels centred on the texture's middle, less one
 // texel (a filtered lookup near its edge reads the texels beyond), or 0.
 int ClearMiddle(int width, int height, std::span<const uint8_t> rgba) {
@@ -439,13 +448,7 @@ TextureId Renderer::CreateTexture(int width, int height, std::span<const uint8_t
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
     return {};
   }
-  // OpenGL's first row is the bottom one.
-  size_t stride = static_cast<size_t>(width) * 4;
-  std::vector<uint8_t> flipped(stride * static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(rgba.begin() + static_cast<ptrdiff_t>(y * stride), stride,
-                flipped.begin() + static_cast<ptrdiff_t>((height - 1 - y) * stride));
-  }
+  std::vector<uint8_t> flipped = BottomRowFirst(rgba, static_cast<size_t>(width) * 4, height);
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -488,11 +491,7 @@ TextureId Renderer::Keep(const GpuTexture& texture) {
 TextureId Renderer::CreateCoverageTexture(int width, int height,
                                           std::span<const uint8_t> coverage) {
   if (width <= 0 || height <= 0 || coverage.size() < static_cast<size_t>(width) * height) return {};
-  std::vector<uint8_t> flipped(coverage.size());
-  const auto stride = static_cast<size_t>(width);
-  for (int y = 0; y < height; ++y)
-    std::copy_n(coverage.begin() + static_cast<ptrdiff_t>(y * stride), stride,
-                flipped.begin() + static_cast<ptrdiff_t>((height - 1 - y) * stride));
+  std::vector<uint8_t> flipped = BottomRowFirst(coverage, static_cast<size_t>(width), height);
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
